@@ -1,0 +1,54 @@
+#pragma once
+// The browser pane of the main window (CppWebBrowser1). Local files of the Feeds/ folder are
+// served through a URL scheme of ours ("rindle:/<path below Feeds>"): a stored feed copy is
+// transformed by its own xml-stylesheet with libxslt here (the engine's XSLT support is going
+// away, and setHtml fails silently past 2 MB), and its sibling files (stylesheets, pictures,
+// the start page) are served as they are. Nothing outside Feeds/ is ever served. Feed pages
+// run no script; links followed in the pane work, web addresses navigate normally.
+#include <QString>
+#include <QUrl>
+#include <QWebEngineView>
+#include <filesystem>
+
+namespace rindle::tree {
+
+class FeedSchemeHandler;
+
+class FeedView : public QWebEngineView {
+    Q_OBJECT
+
+public:
+    // The scheme's name ("rindle").
+    static const char* scheme();
+    // Registers our URL scheme with the engine; must run before QApplication is constructed.
+    static void registerUrlScheme();
+
+    // feedsFolder: the Feeds/ folder of the application directory; empty = the one beside the
+    // running executable.
+    explicit FeedView(QWidget* parent = nullptr, std::filesystem::path feedsFolder = {});
+    ~FeedView() override;
+
+    const std::filesystem::path& feedsFolder() const { return feedsFolder_; }
+
+    // The browser's home page: an empty page.
+    void goHome();
+    // Shows a local file. A file inside Feeds/ is served through our scheme (an XML file with
+    // its stylesheet applied); a missing file, or one outside Feeds/, shows a page of ours that
+    // says so.
+    void navigateToFile(const std::filesystem::path& path);
+
+    // The address of the page shown (or being loaded), for tests and the address watcher.
+    QUrl currentUrl() const;
+    // Our URL for a file inside Feeds/ (empty when the path lies outside it).
+    QUrl urlForFile(const std::filesystem::path& path) const;
+
+Q_SIGNALS:
+    // A page finished loading (ok false on failure), with its address and title.
+    void pageLoaded(bool ok, const QUrl& url, const QString& title);
+
+private:
+    std::filesystem::path feedsFolder_;
+    FeedSchemeHandler* handler_ = nullptr;
+};
+
+}  // namespace rindle::tree
