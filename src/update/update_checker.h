@@ -1,0 +1,67 @@
+#pragma once
+// The update check: once per run, on a thread of its own, the version file published on the
+// update host is downloaded into updateinet.dat and its head compared with the head of
+// update.dat (the running program's version digits). A greater published number sends the UI
+// command with no name and the argument "UpdateZorvex". Every failure on the way ends the
+// check quietly, except the two files that cannot be opened, which are reported.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/ui_command.h"
+#include "platform/prompter.h"
+#include "update/version_download.h"
+
+namespace rindle::update {
+
+inline constexpr const char* kNoticeArgument = "UpdateZorvex";
+inline constexpr const char* kLocalVersionFile = "update.dat";
+inline constexpr const char* kDownloadedVersionFile = "updateinet.dat";
+
+struct UpdateCheckRequest {
+    std::filesystem::path appDir;
+    std::string host;  // "" = no check
+    DownloadLimits limits;
+};
+
+enum class UpdateOutcome {
+    NoHost,          // no update host configured: nothing was fetched
+    DownloadFailed,  // no response, or it could not be stored
+    FileMissing,     // update.dat or updateinet.dat could not be opened (reported)
+    NotComparable,   // either head is not a number
+    UpToDate,        // published <= local
+    NoticeSent,      // published > local
+};
+
+// The check itself, on the calling thread. The notice goes to `sink`, the two file messages
+// to `prompter`.
+UpdateOutcome runUpdateCheck(const UpdateCheckRequest& request, app::UiCommandSink& sink,
+                             platform::Prompter& prompter);
+
+// The checker's thread, as the main window keeps it. `running()` is the window's slot: set
+// when the check starts, cleared by the check as its very last step.
+class UpdateWorker {
+public:
+    UpdateWorker();
+    // A check still running at destruction is abandoned (it ends with the process); the sink
+    // and prompter must outlive the process's last event loop.
+    ~UpdateWorker();
+    UpdateWorker(const UpdateWorker&) = delete;
+    UpdateWorker& operator=(const UpdateWorker&) = delete;
+
+    // Starts the check unless one is running; false when one was.
+    bool start(UpdateCheckRequest request, app::UiCommandSink& sink, platform::Prompter& prompter);
+    bool running() const;
+    // Waits up to `timeout` for the check to end; true when it has ended (or never started).
+    bool waitFor(std::chrono::milliseconds timeout);
+    // What the last check came to, once it has ended.
+    std::optional<UpdateOutcome> outcome() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace rindle::update
