@@ -42,8 +42,9 @@ std::string formatForColumn(double v, int len, int dec) {
     const int n = std::snprintf(buf, sizeof buf, "%*.*f", len, dec, v);
     if (n < 0 || n > len) return {};
     std::string s(buf, static_cast<std::size_t>(n));
-    // "-0" would read back as a surprising sign
-    if (std::string_view(trim(s)).find_first_not_of("-0.") == std::string_view::npos)
+    // -0.001 rounded to "-0.00" would read back with a surprising sign
+    if (s.find('-') != std::string::npos &&
+        std::string_view(trim(s)).find_first_not_of("-0.") == std::string_view::npos)
         return formatForColumn(0.0, len, dec);
     return s;
 }

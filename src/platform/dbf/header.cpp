@@ -100,8 +100,7 @@ Layout parseHeader(std::string_view bytes, std::size_t fileSize, const std::stri
             fail(name, "field descriptors not ended by 0x0D within the header");
         if (h[pos] == 0x0D) break;
         if (pos + kDescriptorSize > layout.headerLength)
-            fail(name, "field descriptor " + std::to_string(layout.fields.size() + 1) +
-                           " runs past the header");
+            fail(name, "field descriptors not ended by 0x0D within the header");
         const auto* d = h + pos;
         std::string fieldName(reinterpret_cast<const char*>(d), strnlen((const char*)d, 11));
         if (!validName(fieldName))

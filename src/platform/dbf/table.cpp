@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/dbf/field_codec.h"
 #include "platform/dbf/file_io.h"
 #include "platform/dbf/file_lookup.h"
 #include "platform/dbf/table_impl.h"
@@ -304,6 +305,24 @@ int Table::fieldIndex(std::string_view name) const {
 int Table::recordCount() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->visible;
+}
+
+std::string Table::storedText(std::string_view fieldName, std::string_view text) const {
+    const Impl& t = *impl_;
+    std::lock_guard lock(t.mutex);
+    t.requireOpen();
+    const int i = t.fieldIndexLocked(fieldName);
+    if (i < 0) t.fail("no field named " + std::string(fieldName));
+    const FieldSpec& f = t.layout.fields[static_cast<std::size_t>(i)];
+    std::string bytes(static_cast<std::size_t>(f.length), ' ');
+    rindle::dbf::encodeText(f, t.codePage, text, bytes.data(), t.displayName);
+    return decodeField(f, t.codePage, bytes.data(), t.displayName, 0).displayText();
+}
+
+std::string Table::codePageName() const {
+    std::lock_guard lock(impl_->mutex);
+    impl_->requireOpen();
+    return rindle::dbf::codePageName(impl_->codePage);
 }
 
 }  // namespace rindle::dbf

@@ -94,6 +94,13 @@ public:
     int fieldIndex(std::string_view name) const;  // -1 when there is no such field
     int recordCount() const;                      // records not marked deleted
 
+    // The text a character field would read back after `text` was stored in it: cut to the
+    // column width without splitting a character, in the table's code page, trailing blanks
+    // dropped. Lets callers compare a new value with stored ones as the table will hold it.
+    std::string storedText(std::string_view fieldName, std::string_view text) const;
+    // The code page of the character columns ("UTF-8", "windows-1251", ...); open tables only.
+    std::string codePageName() const;
+
 private:
     friend class Cursor;
     struct Impl;
