@@ -7,8 +7,8 @@ namespace rindle::intercept {
 std::string offerText(const std::string& address) { return "Add rss feeds " + address + " ?"; }
 
 AddressWatcher::AddressWatcher(OfferHost& host, AddressSource& source, AddressList& banned,
-                               platform::Prompter& prompter)
-    : host_(host), source_(source), banned_(banned), prompter_(prompter) {}
+                               platform::Prompter& prompter, bool& offerFlag)
+    : host_(host), source_(source), banned_(banned), prompter_(prompter), offerOpen_(offerFlag) {}
 
 void AddressWatcher::CheckBrowserAddress() {
     // The busy check comes before everything, the offer flag included: every press while a

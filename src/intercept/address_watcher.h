@@ -38,8 +38,9 @@ public:
 
 class AddressWatcher {
 public:
+    // `offerFlag` is the main window's offer flag; the watcher sets and clears it.
     AddressWatcher(OfferHost& host, AddressSource& source, AddressList& banned,
-                   platform::Prompter& prompter);
+                   platform::Prompter& prompter, bool& offerFlag);
 
     void CheckBrowserAddress();
     // The offer flag: an offer is open (from its question to the end of what follows it).
@@ -52,7 +53,7 @@ private:
     AddressSource& source_;
     AddressList& banned_;
     platform::Prompter& prompter_;
-    bool offerOpen_ = false;
+    bool& offerOpen_;
 };
 
 }  // namespace rindle::intercept

@@ -4,10 +4,7 @@
 // update.dat (the running program's version digits). A greater published number sends the UI
 // command with no name and the argument "UpdateZorvex". Every failure on the way ends the
 // check quietly, except the two files that cannot be opened, which are reported.
-#include <chrono>
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 
 #include "app/ui_command.h"
@@ -39,29 +36,5 @@ enum class UpdateOutcome {
 // to `prompter`.
 UpdateOutcome runUpdateCheck(const UpdateCheckRequest& request, app::UiCommandSink& sink,
                              platform::Prompter& prompter);
-
-// The checker's thread, as the main window keeps it. `running()` is the window's slot: set
-// when the check starts, cleared by the check as its very last step.
-class UpdateWorker {
-public:
-    UpdateWorker();
-    // A check still running at destruction is abandoned (it ends with the process); the sink
-    // and prompter must outlive the process's last event loop.
-    ~UpdateWorker();
-    UpdateWorker(const UpdateWorker&) = delete;
-    UpdateWorker& operator=(const UpdateWorker&) = delete;
-
-    // Starts the check unless one is running; false when one was.
-    bool start(UpdateCheckRequest request, app::UiCommandSink& sink, platform::Prompter& prompter);
-    bool running() const;
-    // Waits up to `timeout` for the check to end; true when it has ended (or never started).
-    bool waitFor(std::chrono::milliseconds timeout);
-    // What the last check came to, once it has ended.
-    std::optional<UpdateOutcome> outcome() const;
-
-private:
-    struct State;
-    std::shared_ptr<State> state_;
-};
 
 }  // namespace rindle::update

@@ -61,7 +61,8 @@ protected:
     FakeSource source;
     BannedList banned;
     test::ScriptedPrompter prompter;
-    AddressWatcher watcher{host, source, banned, prompter};
+    bool offerFlag = false;
+    AddressWatcher watcher{host, source, banned, prompter, offerFlag};
 };
 
 TEST(FeedAddress, MarksAreLowerCaseSubstringsAnywhere) {
@@ -161,6 +162,7 @@ TEST_F(AddressWatcherTest, PressesDuringAnOpenOfferAreTurnedAway) {
     // The add-feed dialog pumps events, so presses reach the watcher while the offer is open.
     host.duringAdd = [&] {
         EXPECT_TRUE(watcher.offerOpen());
+        EXPECT_TRUE(offerFlag);
         press("http://example.org/other.rss");
         host.isBusy = true;  // the add-feed worker has started
         press("http://example.org/other.rss");

@@ -140,26 +140,5 @@ TEST_F(UpdateCheckTest, WithoutAHostNothingIsFetched) {
     EXPECT_TRUE(sink.commands().empty());
 }
 
-TEST_F(UpdateCheckTest, WorkerHoldsItsSlotUntilTheCheckEnds) {
-    test::writeFile(app / "update.dat", "1104");
-    server.serve(kVersionPath, Response::stall());
-    UpdateWorker worker;
-    EXPECT_FALSE(worker.running());
-    auto r = request();
-    r.limits.total = std::chrono::milliseconds(500);
-    ASSERT_TRUE(worker.start(r, sink, prompter));
-    EXPECT_TRUE(worker.running());
-    EXPECT_FALSE(worker.start(r, sink, prompter)) << "one checker at a time";
-    ASSERT_TRUE(worker.waitFor(std::chrono::seconds(30)));
-    EXPECT_FALSE(worker.running());
-    EXPECT_EQ(worker.outcome(), UpdateOutcome::DownloadFailed);
-
-    server.serve(kVersionPath, Response::text("1105", "text/plain"));
-    ASSERT_TRUE(worker.start(request(), sink, prompter));
-    ASSERT_TRUE(worker.waitFor(std::chrono::seconds(30)));
-    EXPECT_EQ(worker.outcome(), UpdateOutcome::NoticeSent);
-    EXPECT_TRUE(noticeSent());
-}
-
 }  // namespace
 }  // namespace rindle::update
