@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -347,6 +348,10 @@ void HttpServer::State::acceptLoop() {
         if (fd < 0) continue;
         std::lock_guard lock(mutex);
         ++accepted;
+        // Heads and bodies go out in separate writes; without this Nagle's algorithm holds
+        // the second one back for the client's delayed acknowledgement (40 ms a request).
+        int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         openFds.insert(fd);
         connectionThreads.emplace_back([this, fd] { serveConnection(fd); });
     }

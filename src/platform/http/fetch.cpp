@@ -78,7 +78,8 @@ private:
 }  // namespace
 
 void fetchAll(const std::vector<FetchRequest>& requests, int maxConnections,
-              const std::function<void(std::size_t index, FetchResult result)>& onDone) {
+              const std::function<void(std::size_t index, FetchResult result)>& onDone,
+              const std::function<bool()>& cancelled) {
     if (requests.empty()) return;
     globalInit();
     const std::size_t limit = static_cast<std::size_t>(std::max(1, maxConnections));
@@ -106,8 +107,9 @@ void fetchAll(const std::vector<FetchRequest>& requests, int maxConnections,
         }
     };
 
+    auto stopAsked = [&] { return cancelled && cancelled(); };
     startMore();
-    while (active.size() > 0 || !finished.empty()) {
+    while ((active.size() > 0 || !finished.empty()) && !stopAsked()) {
         if (active.size() > 0) {
             int running = 0;
             CURLMcode code = curl_multi_perform(multi.get(), &running);
@@ -125,7 +127,10 @@ void fetchAll(const std::vector<FetchRequest>& requests, int maxConnections,
         // Refill the connections before handing results over, so a slow onDone does not
         // leave them idle.
         startMore();
-        for (auto& [index, result] : finished) onDone(index, std::move(result));
+        for (auto& [index, result] : finished) {
+            if (stopAsked()) return;
+            onDone(index, std::move(result));
+        }
         finished.clear();
         if (active.size() > 0) curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
     }

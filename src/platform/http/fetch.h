@@ -36,14 +36,18 @@ void globalInit();
 
 FetchResult fetch(const std::string& url, const FetchOptions& options = {});
 
-// Fetches all requests with at most `maxConnections` transfers at once. `onDone` is called
-// on the calling thread as each transfer ends, with the request's index, in completion order.
+// Fetches all requests with at most `maxConnections` transfers at once, started in index
+// order. `onDone` is called on the calling thread as each transfer ends, with the request's
+// index, in completion order. When `cancelled` is given and returns true (it is asked between
+// rounds of work), the transfers still running are dropped and requests not yet started are
+// never started; neither gets an onDone call.
 struct FetchRequest {
     std::string url;
     FetchOptions options;
 };
 void fetchAll(const std::vector<FetchRequest>& requests, int maxConnections,
-              const std::function<void(std::size_t index, FetchResult result)>& onDone);
+              const std::function<void(std::size_t index, FetchResult result)>& onDone,
+              const std::function<bool()>& cancelled = {});
 
 // True for http:// and https:// sources (letter case ignored); everything else is a path.
 bool isHttpUrl(const std::string& source);

@@ -255,6 +255,21 @@ TEST_F(FetchTest, FetchAllKeepsToTheConnectionLimit) {
     EXPECT_LE(server.connections(), 3);    // connections were kept alive and reused
 }
 
+TEST_F(FetchTest, FetchAllStopsWhenCancelled) {
+    server.serve("/quick", HttpServer::Response::text(kFeed));
+    server.serve("/silent", HttpServer::Response::stall());
+    std::vector<FetchRequest> requests{{server.url("/quick"), {}}};
+    for (int i = 0; i < 6; ++i) requests.push_back({server.url("/silent"), {}});
+
+    int calls = 0;
+    const auto start = std::chrono::steady_clock::now();
+    fetchAll(
+        requests, 2, [&](std::size_t, FetchResult) { ++calls; }, [&] { return calls >= 1; });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);  // not the 20 s stall time-out
+    EXPECT_EQ(calls, 1);
+    EXPECT_LE(server.hits("/silent"), 2);
+}
+
 TEST(IsHttpUrl, TellsAddressesFromPaths) {
     EXPECT_TRUE(isHttpUrl("http://example.org/feed"));
     EXPECT_TRUE(isHttpUrl("HTTPS://example.org/feed"));
