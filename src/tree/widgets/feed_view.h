@@ -10,6 +10,9 @@
 #include <QWebEngineView>
 #include <filesystem>
 
+class QWebEnginePage;
+class QWebEngineProfile;
+
 namespace rindle::tree {
 
 class FeedSchemeHandler;
@@ -48,7 +51,9 @@ Q_SIGNALS:
 
 private:
     std::filesystem::path feedsFolder_;
+    QWebEngineProfile* profile_ = nullptr;
     FeedSchemeHandler* handler_ = nullptr;
+    QWebEnginePage* page_ = nullptr;
 };
 
 }  // namespace rindle::tree
