@@ -29,9 +29,12 @@ void InterceptionSwitch::install() {
 }
 
 bool InterceptionSwitch::applyAtStartup(dbf::Table& settings) {
-    if (!interceptionStored(settings)) return false;
-    install();
-    return true;
+    return applyStored(interceptionStored(settings));
+}
+
+bool InterceptionSwitch::applyStored(bool on) {
+    if (on) install();
+    return on;
 }
 
 bool InterceptionSwitch::InterceptionRssFeeds1Click(bool checked, dbf::Table& settings) {

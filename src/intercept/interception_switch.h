@@ -23,6 +23,8 @@ public:
 
     // Start-up: returns the check mark; installs the watch when the stored setting is on.
     bool applyAtStartup(dbf::Table& settings);
+    // The same from a setting already read; also how the add-feed starter's end reinstalls.
+    bool applyStored(bool on);
     // The menu item "Interception Rss Feeds": flips the setting, stores it and installs or
     // removes the watch. Returns the new check mark.
     bool InterceptionRssFeeds1Click(bool checked, dbf::Table& settings);
