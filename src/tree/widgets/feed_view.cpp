@@ -59,11 +59,21 @@ bool isInside(const fs::path& folder, const fs::path& canonical) {
 const char* FeedView::scheme() { return "rindle"; }
 
 void FeedView::registerUrlScheme() {
-    QWebEngineUrlScheme s(scheme());
-    s.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    s.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
-    QWebEngineUrlScheme::registerScheme(s);
+    static const bool registered = [] {
+        QWebEngineUrlScheme s(scheme());
+        s.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        s.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+        QWebEngineUrlScheme::registerScheme(s);
+        return true;
+    }();
+    (void)registered;
 }
+
+namespace {
+// Every program that has a feed pane registers the scheme before its main() runs, so before
+// any QApplication exists, as the engine requires (tests and benchmarks included).
+[[maybe_unused]] const bool kSchemeRegisteredAtStart = (FeedView::registerUrlScheme(), true);
+}  // namespace
 
 FeedView::FeedView(QWidget* parent, fs::path feedsFolder) : QWebEngineView(parent) {
     if (feedsFolder.empty()) feedsFolder = platform::executableDirectory() / "Feeds";

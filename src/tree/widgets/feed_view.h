@@ -24,6 +24,8 @@ public:
     // The scheme's name ("rindle").
     static const char* scheme();
     // Registers our URL scheme with the engine; must run before QApplication is constructed.
+    // Happens by itself at program start in every program that links this class; calling it
+    // again does nothing.
     static void registerUrlScheme();
 
     // feedsFolder: the Feeds/ folder of the application directory; empty = the one beside the
