@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/xml/markup_check.h"
 #include "platform/xml/parser_setup.h"
 
 namespace rindle::platform::xml {
@@ -104,6 +105,7 @@ bool Document::saveToString(const std::string& encoding, std::string& out,
         if (error) *error = "no document is loaded";
         return false;
     }
+    if (!detail::markupFitsEncoding(doc_.get(), encoding, error)) return false;
     xmlChar* mem = nullptr;
     int size = 0;
     // Not formatted: the element tree stays on one line, the declaration alone before it.

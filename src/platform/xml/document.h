@@ -63,7 +63,8 @@ public:
     // Serialises the whole document in `encoding` (e.g. "windows-1251"): the XML declaration
     // names that encoding and keeps the version and standalone setting, alone on the first
     // line; characters the encoding cannot hold become numeric character references.
-    // Returns false (and says why in *error) when it cannot.
+    // Returns false (and says why in *error) when it cannot, a name or a processing
+    // instruction's target that the encoding cannot hold included.
     bool saveToString(const std::string& encoding, std::string& out, std::string* error) const;
     // The same, written to `path` (created or truncated). The file is only opened once the
     // text exists, so a failed serialisation leaves an earlier file untouched.

@@ -70,6 +70,38 @@ TEST(Save, WindowsCp1251KeepsEveryCharacterAndTheDeclarationAlone) {
     EXPECT_EQ(again.root().child(0).child(1).text(), "<p>中文 Ä</p>");
 }
 
+// A character reference is no way to write a name: such a copy would not load again.
+TEST(Save, RefusesNamesTheEncodingCannotHoldAndKeepsTheEarlierFile) {
+    const char* refused[] = {
+        "<rss><?生成 data?><channel/></rss>",
+        "<rss><标题>x</标题></rss>",
+        "<rss 名='1'/>",
+        "<rss xmlns:前='urn:x'><前:t/></rss>",
+    };
+    test::TempDir dir;
+    for (const char* text : refused) {
+        SCOPED_TRACE(text);
+        std::string out, error;
+        EXPECT_FALSE(load(text).saveToString("windows-1251", out, &error));
+        EXPECT_NE(error.find("windows-1251"), std::string::npos) << error;
+        EXPECT_TRUE(load(text).saveToString("UTF-8", out, &error)) << error;
+    }
+    ASSERT_TRUE(load("<rss>old</rss>").saveToFile(dir / "1.xml", "windows-1251", nullptr));
+    std::string error;
+    EXPECT_FALSE(load(refused[1]).saveToFile(dir / "1.xml", "windows-1251", &error));
+    EXPECT_EQ(loadFromFile(dir / "1.xml").document.root().text(), "old");
+
+    // Cyrillic names fit; CJK in text, attribute values, comments and instruction data is
+    // written as references there and the copy loads again.
+    std::string saved;
+    ASSERT_TRUE(load("<rss имя='值'><!--注--><?pi 数?>"
+                     "<заг>新</заг></rss>")
+                    .saveToString("windows-1251", saved, nullptr));
+    Document again = load(saved);
+    EXPECT_EQ(again.root().child(2).name(), "заг");
+    EXPECT_EQ(again.root().child(2).text(), "新");
+}
+
 TEST(Save, GivesADocumentWithoutDeclarationVersionOne) {
     std::string saved;
     ASSERT_TRUE(load("<feed/>").saveToString("windows-1251", saved, nullptr));
