@@ -1,0 +1,143 @@
+// libFuzzer target for the table driver: any bytes are written as a table file and opened,
+// every visible record is walked and every field read as a value and as text, once with the
+// code page from the header's language driver and once with a UTF-8 sidecar. A table that
+// opens is then packed and must keep its visible records. Problems with the file must come
+// out as TableError; anything else (a crash, another exception, a broken count) is a finding.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/dbf/table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rindle::dbf::Access;
+using rindle::dbf::Cursor;
+using rindle::dbf::FieldKind;
+using rindle::dbf::Table;
+using rindle::dbf::TableError;
+
+// Memory-backed when the machine has it: the driver syncs what it writes, and syncs on a disk
+// would make every run a hundred times slower.
+fs::path scratchBase() {
+    std::error_code ec;
+    if (::access("/dev/shm", W_OK) == 0 && fs::is_directory("/dev/shm", ec)) return "/dev/shm";
+    return fs::temp_directory_path();
+}
+
+struct Scratch {
+    Scratch() {
+        std::string pattern = (scratchBase() / "rindle-fuzz-dbf-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) abort();
+        folder = pattern;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    fs::path folder;
+};
+
+const fs::path& folder() {
+    static const Scratch scratch;
+    return scratch.folder;
+}
+
+void writeFile(const fs::path& path, const uint8_t* data, size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) abort();
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n <= 0) abort();
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    ::close(fd);
+}
+
+// Reads every field of every visible record; returns the number of records seen.
+int walk(Table& table) {
+    const int fieldCount = static_cast<int>(table.fields().size());
+    Cursor cursor(table);
+    int seen = 0;
+    for (bool more = cursor.first(); more; more = cursor.next()) {
+        ++seen;
+        for (int i = 0; i < fieldCount; ++i) {
+            try {
+                const rindle::dbf::Value v = cursor.field(i);
+                (void)v.displayText();
+                (void)v.asNumber();
+                (void)v.asLogical();
+                (void)rindle::dbf::valueEquals(v, seen);
+                (void)rindle::dbf::valueGreater(v, -1);
+            } catch (const TableError&) {
+                // a numeric or logical field holding something else
+            }
+        }
+    }
+    if (!cursor.eof()) abort();
+    if (cursor.last() != (seen > 0)) abort();
+    if (table.fieldIndex("ID") >= 0) {
+        try {
+            (void)cursor.locate(1);
+        } catch (const TableError&) {
+        }
+    }
+    // What a character column would hold after storing text in it, through the code page.
+    for (const auto& f : table.fields())
+        if (f.kind == FieldKind::Character) (void)table.storedText(f.name, "Привет, 世界 é");
+    return seen;
+}
+
+void readTable(const fs::path& path) {
+    Table table(path);
+    try {
+        table.open(Access::Shared);
+    } catch (const TableError&) {
+        return;
+    }
+    int visible = table.recordCount();
+    if (walk(table) != visible) abort();
+    (void)table.codePageName();
+    table.close();
+
+    // Packing drops the deleted records only.
+    try {
+        table.open(Access::Exclusive);
+        table.pack();
+        table.close();
+        table.open(Access::Shared);
+    } catch (const TableError&) {
+        return;
+    }
+    if (table.recordCount() != visible || walk(table) != visible) abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const fs::path table = folder() / "db1.dbf";
+    const fs::path sidecar = folder() / "db1.cpg";
+    std::error_code ec;
+
+    fs::remove(sidecar, ec);
+    writeFile(table, data, size);
+    readTable(table);
+
+    writeFile(table, data, size);
+    {
+        std::ofstream out(sidecar, std::ios::binary | std::ios::trunc);
+        out << "UTF-8";
+    }
+    readTable(table);
+    return 0;
+}

@@ -1,0 +1,102 @@
+// libFuzzer target for the feed reader: any bytes are written to a file, loaded with
+// LoadFeedDocument as a local feed source, read as a feed and stored as a windows-1251 copy
+// with the stylesheet instruction, as the add-feed job does. The stored copy must load again
+// and give the same channel information as the original.
+#include "feeds/feed_reader.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "feeds/stored_copy.h"
+#include "platform/prompter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SilentPrompter : public rindle::platform::Prompter {
+public:
+    void message(const std::string&) override {}
+    bool confirm(const std::string&) override { return false; }
+};
+
+// One application directory for the whole run under the system temp folder, removed at exit.
+// Memory-backed when the machine has it: the driver syncs what it writes, and syncs on a disk
+// would make every run a hundred times slower.
+fs::path scratchBase() {
+    std::error_code ec;
+    if (::access("/dev/shm", W_OK) == 0 && fs::is_directory("/dev/shm", ec)) return "/dev/shm";
+    return fs::temp_directory_path();
+}
+
+struct ScratchApp {
+    ScratchApp() {
+        std::string pattern = (scratchBase() / "rindle-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) abort();
+        path = pattern;
+        fs::create_directories(path / "Feeds");
+    }
+    ~ScratchApp() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+const fs::path& appDir() {
+    static const ScratchApp app;
+    return app.path;
+}
+
+void writeFile(const fs::path& path, const uint8_t* data, size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) abort();
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n <= 0) abort();
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    ::close(fd);
+}
+
+void mismatch(const char* what, const std::string& before, const std::string& after) {
+    std::fprintf(stderr, "stored copy changes the %s: \"%s\" became \"%s\"\n", what, before.c_str(),
+                 after.c_str());
+    abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const fs::path source = appDir() / "download.xml";
+    writeFile(source, data, size);
+    rindle::platform::xml::LoadResult loaded = rindle::feeds::LoadFeedDocument(source.string());
+    if (!loaded.ok()) return 0;
+    const rindle::feeds::ChannelInfo info = rindle::feeds::ReadChannelInfo(loaded.document);
+    if (info.description.empty() && !info.title.empty()) abort();  // falls back to the title
+
+    SilentPrompter prompter;
+    const auto stored =
+        rindle::feeds::StoreFeedCopy(loaded.document, appDir(), "\\Feeds\\1.xml", prompter);
+    if (!stored.ok) return 0;  // a document the encoder cannot write is refused, not stored
+    const auto again = rindle::feeds::LoadFeedDocument((appDir() / "Feeds" / "1.xml").string());
+    if (!again.ok()) {
+        std::fprintf(stderr, "stored copy does not load: %s\n", again.error.c_str());
+        abort();
+    }
+    const rindle::feeds::ChannelInfo reread = rindle::feeds::ReadChannelInfo(again.document);
+    if (reread.title != info.title) mismatch("title", info.title, reread.title);
+    if (reread.description != info.description)
+        mismatch("description", info.description, reread.description);
+    if (reread.language != info.language) mismatch("language", info.language, reread.language);
+    return 0;
+}
