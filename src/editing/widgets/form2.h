@@ -1,6 +1,12 @@
 #pragma once
-// The create-directory dialog (name input). An empty shell until the directory commands fill it.
+// The name-input dialog of "Create Directory" and "Create Subdirectory": a bold name field and
+// an OK button side by side. The caller sets the caption, presets Answer to "No" and shows it
+// with showModal(); "Yes" means a name was accepted. There is no Cancel button: Escape or the
+// close box leave Answer as the caller set it.
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
 
 namespace rindle::editing {
 
@@ -9,6 +15,16 @@ class TForm2 : public QDialog {
 
 public:
     explicit TForm2(QWidget* parent = nullptr);
+
+    // Runs FormActivate and shows the dialog modally (through the modal runner).
+    void showModal();
+
+    void FormActivate();
+    void sBitBtn1Click();
+
+    QLineEdit* RzEdit1 = nullptr;
+    QPushButton* sBitBtn1 = nullptr;
+    QString Answer;
 };
 
 // Created once at start-up and kept until the process ends.

@@ -2,6 +2,7 @@
 // Each test runs a copy of build/app/rindle in an application directory of its own, on the
 // offscreen platform, with a runtime directory of its own (so its lock is independent of any
 // other run) and its message boxes written to stderr instead of shown.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
