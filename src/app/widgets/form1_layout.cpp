@@ -168,6 +168,9 @@ void TForm1::buildLayout() {
     RzToolButton2->setObjectName(QStringLiteral("RzToolButton2"));
     RzToolButton5->setObjectName(QStringLiteral("RzToolButton5"));
     sSpeedButton1->setObjectName(QStringLiteral("sSpeedButton1"));
+    // The button the toolbar shows when the window is too narrow for all its buttons.
+    if (auto* more = sToolBar1->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More toolbar buttons"));
 
     // Two resizable columns.
     Splitter = new QSplitter(Qt::Horizontal, this);

@@ -54,11 +54,21 @@ bool CatalogueTree::isOnLastPath(const QTreeWidgetItem* parent) const {
     return false;
 }
 
+namespace {
+
+// A new node shows picture 0 until told otherwise, as nodes of the tree always have.
+QTreeWidgetItem* newNode(const QString& text) {
+    auto* item = new QTreeWidgetItem(QStringList{text});
+    item->setData(0, kImageRole, 0);
+    item->setData(0, kSelectedImageRole, 0);
+    return item;
+}
+
+}  // namespace
+
 int CatalogueTree::addTopLevel(const QString& text) {
     rebuildIndex();
-    auto* item = new QTreeWidgetItem(QStringList{text});
-    item->setData(0, kImageRole, -1);
-    item->setData(0, kSelectedImageRole, -1);
+    auto* item = newNode(text);
     addTopLevelItem(item);
     nodes_.push_back(item);
     return static_cast<int>(nodes_.size()) - 1;
@@ -67,9 +77,7 @@ int CatalogueTree::addTopLevel(const QString& text) {
 int CatalogueTree::addChild(int parentIndex, const QString& text) {
     QTreeWidgetItem* parent = at(parentIndex);
     const bool appendsInOrder = isOnLastPath(parent);
-    auto* item = new QTreeWidgetItem(QStringList{text});
-    item->setData(0, kImageRole, -1);
-    item->setData(0, kSelectedImageRole, -1);
+    auto* item = newNode(text);
     parent->addChild(item);
     if (appendsInOrder) {
         nodes_.push_back(item);
