@@ -1,9 +1,41 @@
-// The update checker's start into UpdateThread; the body comes with the update checker, which
-// takes this file over. Until then no check is made and UpdateThread stays empty.
+// The update check's start into UpdateThread, and the address behind the notice panel's link
+// "download new version". The check itself (download, comparison, notice) is in src/update;
+// the notice arrives as the nameless UI command "UpdateZorvex" (form1_commands.cpp).
+#include <QUrl>
+
 #include "app/widgets/form1.h"
+#include "look/widgets/web_link.h"
+#include "update/update_checker.h"
+#include "update/update_config.h"
 
 namespace rindle::app {
 
-void TForm1::StartUpdateChecker() {}
+namespace {
+
+QFont hoverFont(const QFont& normal) {
+    QFont f = normal;
+    f.setItalic(true);
+    f.setPointSizeF(normal.pointSizeF() * 1.15);
+    return f;
+}
+
+}  // namespace
+
+void TForm1::StartUpdateChecker() {
+    const std::string host = update::readUpdateHost(appDir_);
+    if (!sWebLabel1->findChild<look::WebLink*>())
+        new look::WebLink(sWebLabel1, QUrl(QString::fromStdString(update::productPageUrl(host))),
+                          hoverFont(sWebLabel1->font()));
+
+    // The worker gets copies of what it needs; the channel and the boxes outlive the window,
+    // so a check given up at closing can still finish harmlessly.
+    const update::UpdateCheckRequest request{appDir_, host, {}};
+    UiCommandSink* sink = &uiCommands();
+    platform::Prompter* boxes = &prompter();
+    UpdateThread.start([request, sink, boxes](const WorkerSlot::Ticket& ticket) {
+        update::runUpdateCheck(request, *sink, *boxes);
+        ticket.finish();
+    });
+}
 
 }  // namespace rindle::app
