@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# End to end: feed interception on the X11 desktop. In a copy of the application directory with
+# fresh tables and interception switched on, the real program watches left presses (XInput2 raw
+# events) and reads the primary selection: after a feed address was selected (xclip), a left
+# click anywhere (xdotool) brings the offer "Add rss feeds <address> ?". Message boxes go to a log
+# and are answered OK: with no directory in the catalogue OK leads to "Not found directory!!!",
+# with one to the add-feed dialog.
+# Usage: intercept.sh <path to build/app>; needs an X display (the suite runs it under Xvfb).
+set -euo pipefail
+src_app=$(cd "${1:?usage: intercept.sh <build/app>}" && pwd)
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+deadline=$((SECONDS + 120))
+
+fail() { echo "intercept.sh: $*" >&2; [ -f "$work/boxes.log" ] && cat "$work/boxes.log" >&2; exit 1; }
+# Runs "$@" until it succeeds or the overall time is up (a command, evaluated afresh each time).
+poll() { until "$@"; do ((SECONDS < deadline)) || fail "timed out waiting for: $*"; sleep 0.2; done; }
+
+app="$work/app"
+cp -r "$src_app" "$app"
+rm -f "$app"/Data/*.dbf "$app"/Data/*.DBF "$app"/Data/*.cpg "$app"/Feeds/[0-9]*.xml
+"$app/rindlectl" --appdir "$app" init >/dev/null
+"$app/rindlectl" --appdir "$app" set interception on
+
+# A lock directory of our own, so a reader running elsewhere on this machine cannot refuse us.
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb RINDLE_BOXES=stderr QTWEBENGINE_DISABLE_SANDBOX=1
+export QT_LOGGING_RULES="qt.webenginecontext.info=false"
+
+# Starts the reader with its boxes going to boxes.log and waits for its window.
+start_reader() {
+  : >"$work/boxes.log"
+  "$app/rindle" 2>>"$work/boxes.log" &
+  pids+=($!)
+  rindle_pid=$!
+  poll window_of "$rindle_pid" '^Rindle'
+  if grep -q "cannot watch" "$work/boxes.log"; then fail "the program says it cannot watch this desktop"; fi
+}
+stop_reader() { kill "$rindle_pid" 2>/dev/null || true; wait "$rindle_pid" 2>/dev/null || true; }
+window_of() { [ -n "$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null)" ]; }
+
+# The address the user's browser shows, selected: xclip holds the primary selection.
+select_address() {
+  url=$1
+  printf '%s' "$url" | xclip -quiet -selection primary 2>/dev/null &
+  pids+=($!)
+  poll selected
+}
+selected() { [ "$(xclip -o -selection primary 2>/dev/null)" = "$url" ]; }
+
+# Left clicks on the bare desktop, not on the program, until the offer shows. Presses while the
+# tree loader still runs only say "Loading... Please wait...", so it may take more than one.
+offered() { grep -qF "Add rss feeds $url ?" "$work/boxes.log"; }
+click_until_offered() {
+  until offered; do
+    ((SECONDS < deadline)) || fail "no offer after left clicks with $url selected"
+    kill -0 "$rindle_pid" 2>/dev/null || fail "the program ended"
+    xdotool mousemove 1270 1000 click 1
+    for _ in $(seq 10); do offered && break; sleep 0.1; done
+  done
+}
+
+# 1. No directory in the catalogue: OK to the offer says so and asks for a directory.
+start_reader
+select_address "http://127.0.0.1:9/news/feed.rss?from=e2e"
+click_until_offered
+poll grep -qF "Not found directory!!!" "$work/boxes.log"
+after=$(grep -nF "Add rss feeds $url ?" "$work/boxes.log" | head -1 | cut -d: -f1)
+tail -n +"$after" "$work/boxes.log" | grep -qF "Not found directory!!!" ||
+  fail "\"Not found directory!!!\" did not follow the offer"
+echo "intercept.sh: offer seen for $url, then \"Not found directory!!!\""
+stop_reader
+
+# 2. With a directory: OK to the offer opens the add-feed dialog.
+"$app/rindlectl" --appdir "$app" mkdir News >/dev/null
+start_reader
+select_address "http://127.0.0.1:9/blog/atom.xml"
+click_until_offered
+poll window_of "$rindle_pid" '^Add Rss/Atom/Blog$'
+if grep -qF "Not found directory!!!" "$work/boxes.log"; then fail "a directory exists"; fi
+echo "intercept.sh: offer seen for $url, then the add-feed dialog"
