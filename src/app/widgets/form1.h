@@ -10,7 +10,9 @@
 //   form1_commands.cpp   the UI command table (HandleUiCommand)
 //   form1_tree.cpp       the tree's events and starting the tree loader (tree navigation)
 //   form1_editing*.cpp   the catalogue editing commands, the add-feed and refresh starters
-//   form1_*_pending.cpp  handlers whose commands arrive later; each file says by whom
+//   form1_intercept.cpp  feed interception: the menu item, the press watch, the offer
+//   form1_look.cpp       skins at start-up and the command "Skins"
+//   form1_update.cpp     starting the update check
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
@@ -206,16 +208,18 @@ public:
     void sSpeedButton3Click();
     void sSpeedButton4Click();
     void sBitBtn4Click();
-    // Interception (form1_intercept_pending.cpp until the address watcher arrives).
+    // Interception (form1_intercept.cpp).
     void InterceptionRssFeeds1Click();
-    // Start-up step: the stored interception setting (checks the menu item; the address
-    // watcher's hook is installed here), and its removal at destruction.
+    // Start-up step: the stored interception setting (checks the menu item; the press watch is
+    // installed when on). RemoveMouseHook takes the watch away (the add-feed starter's start,
+    // destruction); the next ApplyInterceptionSetting gives it back after the check mark as it
+    // then stands, so a switch made in between counts.
     void ApplyInterceptionSetting(bool on);
     void RemoveMouseHook();
-    // Skins (form1_look_pending.cpp): the stored skin applied at start-up, and the dialog.
+    // Skins (form1_look.cpp): the stored skin applied at start-up, and the dialog.
     void ApplySkin(const std::string& skinName);
     void Skins1Click();
-    // Update checker (form1_update_pending.cpp): starts it into UpdateThread.
+    // Update checker (form1_update.cpp): starts it into UpdateThread.
     void StartUpdateChecker();
 
     // Room for the tree navigation's own state (defined in form1_tree.cpp).
