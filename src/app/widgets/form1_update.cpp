@@ -5,12 +5,21 @@
 
 #include "app/widgets/form1.h"
 #include "look/widgets/web_link.h"
+#include "platform/widgets/qt_prompter.h"
 #include "update/update_checker.h"
 #include "update/update_config.h"
 
 namespace rindle::app {
 
 namespace {
+
+// The boxes in force when the check has something to say, not when it started: a check that
+// outlives a test's substitute prompter must not reach it.
+class CurrentBoxes : public platform::Prompter {
+public:
+    void message(const std::string& text) override { platform::boxPrompter().message(text); }
+    bool confirm(const std::string& text) override { return platform::boxPrompter().confirm(text); }
+};
 
 QFont hoverFont(const QFont& normal) {
     QFont f = normal;
@@ -27,13 +36,13 @@ void TForm1::StartUpdateChecker() {
         new look::WebLink(sWebLabel1, QUrl(QString::fromStdString(update::productPageUrl(host))),
                           hoverFont(sWebLabel1->font()));
 
-    // The worker gets copies of what it needs; the channel and the boxes outlive the window,
-    // so a check given up at closing can still finish harmlessly.
+    // The worker gets copies of what it needs; the channel outlives the window, so a check
+    // given up at closing can still finish harmlessly.
     const update::UpdateCheckRequest request{appDir_, host, {}};
     UiCommandSink* sink = &uiCommands();
-    platform::Prompter* boxes = &prompter();
-    UpdateThread.start([request, sink, boxes](const WorkerSlot::Ticket& ticket) {
-        update::runUpdateCheck(request, *sink, *boxes);
+    UpdateThread.start([request, sink](const WorkerSlot::Ticket& ticket) {
+        CurrentBoxes boxes;
+        update::runUpdateCheck(request, *sink, boxes);
         ticket.finish();
     });
 }
