@@ -1,5 +1,6 @@
 #include "tree/tree_loader.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -32,12 +33,7 @@ bool sameId(const dbf::Value& v, Id id) {
 
 TreeLoader::TreeLoader(dbf::Table& directories, dbf::Table& feeds, app::UiCommandSink& sink,
                        TreeLoadPanel& panel, const std::atomic<bool>& stop)
-    : directories_(directories),
-      feeds_(feeds),
-      sink_(sink),
-      panel_(panel),
-      stop_(stop),
-      feedCursor_(feeds) {}
+    : directories_(directories), feeds_(feeds), sink_(sink), panel_(panel), stop_(stop) {}
 
 void TreeLoader::checkStop() {
     if (stop_.load(std::memory_order_acquire)) throw Stopped{};
@@ -52,11 +48,42 @@ void TreeLoader::addChild(int parentIndex, const std::string& text) {
     ++nodeCount_;
 }
 
-bool TreeLoader::seek(dbf::Cursor& cursor, int position) {
-    if (position < 1 || !cursor.first()) return false;
-    for (int p = 1; p < position; ++p)
-        if (!cursor.next()) return false;
-    return true;
+void TreeLoader::readTables() {
+    std::vector<DirectoryRow> rows;
+    dbf::Cursor dirs(directories_);
+    for (bool have = dirs.first(); have; have = dirs.next()) {
+        checkStop();
+        rows.push_back({dirs.field(dir::COUNT), dirs.field(dir::ID), dirs.field(dir::ID_K),
+                        dirs.field(dir::OPENCLOSE), dirs.text(dir::TITLE)});
+    }
+    feedTitlesByDirectory_.clear();
+    dbf::Cursor feeds(feeds_);
+    for (bool have = feeds.first(); have; have = feeds.next()) {
+        checkStop();
+        const dbf::Value directory = feeds.field(feed::ID_DIR);
+        // A blank ID_DIR matches no directory.
+        if (directory.isNull()) continue;
+        feedTitlesByDirectory_[directory.asNumber()].push_back(feeds.text(feed::TITLE));
+    }
+    directoryRows_ = std::move(rows);
+}
+
+const std::vector<std::string>* TreeLoader::feedsOf(double directoryId) const {
+    const auto found = feedTitlesByDirectory_.find(directoryId);
+    return found == feedTitlesByDirectory_.end() ? nullptr : &found->second;
+}
+
+// Adds the feeds of a directory, in table order, as children of `parentIndex`; the first of
+// them becomes node `firstIndex`.
+void TreeLoader::addFeeds(int parentIndex, double directoryId, int firstIndex) {
+    const std::vector<std::string>* titles = feedsOf(directoryId);
+    if (!titles) return;
+    int index = firstIndex;
+    for (const std::string& title : *titles) {
+        checkStop();
+        addChild(parentIndex, title);
+        send("AddTreeRssImageIndex3130", std::to_string(index++));
+    }
 }
 
 int TreeLoader::LoadTree() {
@@ -66,35 +93,30 @@ int TreeLoader::LoadTree() {
         nodeCount_ = 0;
         directoryNodes_.clear();
 
-        // The loop keeps its own cursor; each level of the recursion scans with another one,
-        // so nothing has to find its way back to a record afterwards.
-        dbf::Cursor dirs(directories_);
+        readTables();
         int top = -1;
-        int i = 0;
-        for (bool have = dirs.first(); have; have = dirs.next(), ++i) {
+        const auto& rows = *directoryRows_;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
             checkStop();
-            if (!dbf::valueEquals(dirs.field(dir::COUNT), 1)) continue;
+            const DirectoryRow& row = rows[i];
+            if (!dbf::valueEquals(row.level, 1)) continue;
 
-            send("AddTreeRss", dirs.text(dir::TITLE));
+            send("AddTreeRss", row.title);
             ++nodeCount_;
             ++top;
-            const Id id = idOf(dirs.field(dir::ID));
+            const Id id = idOf(row.id);
             if (id.valid) directoryNodes_.push_back({top, static_cast<int>(id.value)});
             SubtreeNodeCount = 0;
-            const int below = id.valid ? addSubdirectories(i + 1, top, id.value) : 0;
+            const int below =
+                id.valid ? addSubdirectories(static_cast<int>(i) + 1, top, id.value) : 0;
 
             int added = below;
             if (id.valid) {
-                for (bool f = feedCursor_.first(); f; f = feedCursor_.next()) {
-                    checkStop();
-                    if (!sameId(feedCursor_.field(feed::ID_DIR), id)) continue;
-                    addChild(top, feedCursor_.text(feed::TITLE));
-                    send("AddTreeRssImageIndex3130", std::to_string(top + added + 1));
-                    ++added;
-                }
+                const auto* titles = feedsOf(id.value);
+                addFeeds(top, id.value, top + added + 1);
+                if (titles) added += static_cast<int>(titles->size());
             }
-            if (dbf::valueEquals(dirs.field(dir::OPENCLOSE), 1))
-                send("ExpandFalse", std::to_string(top));
+            if (dbf::valueEquals(row.openClose, 1)) send("ExpandFalse", std::to_string(top));
             top += added;
         }
     } catch (const Stopped&) {
@@ -118,37 +140,33 @@ int TreeLoader::AddSubdirectories(int startPosition, int parentIndex, int parent
 }
 
 int TreeLoader::addSubdirectories(int startPosition, int parentIndex, double parentId) {
+    if (!directoryRows_) readTables();
+    const auto& rows = *directoryRows_;
     const Id parent{true, parentId};
-    dbf::Cursor c(directories_);
-    int j = startPosition;
-    for (bool have = seek(c, startPosition); have; have = c.next(), ++j) {
+    for (int j = std::max(startPosition, 1); j <= static_cast<int>(rows.size()); ++j) {
         checkStop();
-        if (!sameId(c.field(dir::ID_K), parent)) continue;
-        const Id child = idOf(c.field(dir::ID));
+        const DirectoryRow& row = rows[static_cast<std::size_t>(j - 1)];
+        if (!sameId(row.parentId, parent)) continue;
+        const Id child = idOf(row.id);
         // A record naming itself as its parent would be its own child for ever.
         if (child.valid && child.value == parent.value) continue;
 
-        addChild(parentIndex, c.text(dir::TITLE));
+        addChild(parentIndex, row.title);
         const int childIndex = nodeCount_ - 1;
         send("AddTreeRssImageIndexIDImageCat", std::to_string(childIndex));
         ++SubtreeNodeCount;
         if (child.valid) directoryNodes_.push_back({childIndex, static_cast<int>(child.value)});
         checkStop();
-        // The recursion scans with a cursor of its own from the child's own record on; this
-        // cursor stays on the child.
+        // The subtree's scan starts at the child's own record.
         if (child.valid) addSubdirectories(j, childIndex, child.value);
         int feeds = 0;
-        if (child.valid && dbf::valueGreater(c.field(dir::COUNT), 1)) {
-            for (bool f = feedCursor_.first(); f; f = feedCursor_.next()) {
-                checkStop();
-                if (!sameId(feedCursor_.field(feed::ID_DIR), child)) continue;
-                addChild(childIndex, feedCursor_.text(feed::TITLE));
-                send("AddTreeRssImageIndex3130", std::to_string(nodeCount_ - 1));
-                ++feeds;
+        if (child.valid && dbf::valueGreater(row.level, 1)) {
+            if (const auto* titles = feedsOf(child.value)) {
+                addFeeds(childIndex, child.value, nodeCount_);
+                feeds = static_cast<int>(titles->size());
             }
         }
-        if (dbf::valueEquals(c.field(dir::OPENCLOSE), 1))
-            send("ExpandFalse", std::to_string(childIndex));
+        if (dbf::valueEquals(row.openClose, 1)) send("ExpandFalse", std::to_string(childIndex));
         SubtreeNodeCount += feeds;
     }
     return SubtreeNodeCount;

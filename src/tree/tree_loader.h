@@ -10,6 +10,9 @@
 // to the nodes; commands on the selected directory then act on its own record even when two
 // directories share a title and level. A stopped load hands over nothing.
 #include <atomic>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/ui_command.h"
@@ -64,15 +67,25 @@ private:
     void send(const char* command, std::string argument);
     void addChild(int parentIndex, const std::string& text);
     int addSubdirectories(int startPosition, int parentIndex, double parentId);
-    // Moves a fresh cursor to the 1-based visible record position; false past the end.
-    bool seek(dbf::Cursor& cursor, int position);
+    // One read of each table at the start of a load. The load scans the directories again
+    // for every subtree and the feeds for every directory: over memory, and with the feeds
+    // grouped by their directory, that is linear work where the table scans were quadratic.
+    // The busy check keeps every writer away while a load runs, so the copy stays true.
+    struct DirectoryRow {
+        dbf::Value level, id, parentId, openClose;
+        std::string title;
+    };
+    void readTables();
+    const std::vector<std::string>* feedsOf(double directoryId) const;
+    void addFeeds(int parentIndex, double directoryId, int firstIndex);
 
     dbf::Table& directories_;
     dbf::Table& feeds_;
     app::UiCommandSink& sink_;
     TreeLoadPanel& panel_;
     const std::atomic<bool>& stop_;
-    dbf::Cursor feedCursor_;
+    std::optional<std::vector<DirectoryRow>> directoryRows_;
+    std::unordered_map<double, std::vector<std::string>> feedTitlesByDirectory_;
     bool stopped_ = false;
     int nodeCount_ = 0;
     std::vector<DirectoryNode> directoryNodes_;
