@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/command_batch.h"
 #include "app/process_state.h"
 #include "app/widgets/form1.h"
 #include "app/widgets/ui_command_channel.h"
@@ -48,8 +49,9 @@ void traceLoad(TForm1& window) {
 // as the UI commands (and, like them, dropped once the window is gone).
 class WindowLoadPanel : public tree::TreeLoadPanel {
 public:
-    WindowLoadPanel(TForm1* window, UiCommandChannel& channel, WorkerSlot::Ticket ticket)
-        : window_(window), channel_(channel), ticket_(std::move(ticket)) {}
+    WindowLoadPanel(TForm1* window, UiCommandChannel& channel, CommandBatch& commands,
+                    WorkerSlot::Ticket ticket)
+        : window_(window), channel_(channel), commands_(commands), ticket_(std::move(ticket)) {}
 
     void loadStarted() override {
         TForm1* w = window_;
@@ -57,6 +59,7 @@ public:
     }
 
     void loadFinished(std::vector<tree::DirectoryNode> directoryNodes) override {
+        commands_.flush();  // the whole tree is in before the panel goes
         TForm1* w = window_;
         const WorkerSlot::Ticket& ticket = ticket_;
         channel_.run([w, &directoryNodes, &ticket] {
@@ -76,6 +79,7 @@ public:
 private:
     TForm1* window_;
     UiCommandChannel& channel_;
+    CommandBatch& commands_;
     WorkerSlot::Ticket ticket_;
 };
 
@@ -105,8 +109,13 @@ void TForm1::StartTreeLoader() {
     dbf::Table& directories = Dbf2;
     dbf::Table& feeds = Dbf1;
     TreeThread.start([window, &channel, &directories, &feeds](const WorkerSlot::Ticket& ticket) {
-        WindowLoadPanel panel(window, channel, ticket);
-        tree::TreeLoader loader(directories, feeds, channel, panel, TreeLoadStop);
+        CommandBatch commands([window, &channel, ticket](const std::vector<UiCommand>& batch) {
+            channel.run([window, &batch, &ticket] {
+                for (const UiCommand& command : batch) window->DispatchUiCommand(command, ticket);
+            });
+        });
+        WindowLoadPanel panel(window, channel, commands, ticket);
+        tree::TreeLoader loader(directories, feeds, commands, panel, TreeLoadStop);
         loader.LoadTree();
     });
 }
