@@ -13,7 +13,6 @@
 #include <fstream>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "platform/dbf/table.h"
 
@@ -26,8 +25,8 @@ using rindle::dbf::FieldKind;
 using rindle::dbf::Table;
 using rindle::dbf::TableError;
 
-// Memory-backed when the machine has it: the driver syncs what it writes, and syncs on a disk
-// would make every run a hundred times slower.
+// Memory-backed when the machine has it: packing syncs the table and its folder, which on a
+// disk makes the runs about ten times slower.
 fs::path scratchBase() {
     std::error_code ec;
     if (::access("/dev/shm", W_OK) == 0 && fs::is_directory("/dev/shm", ec)) return "/dev/shm";

@@ -29,8 +29,7 @@ public:
 };
 
 // One application directory for the whole run under the system temp folder, removed at exit.
-// Memory-backed when the machine has it: the driver syncs what it writes, and syncs on a disk
-// would make every run a hundred times slower.
+// Memory-backed when the machine has it: every run writes three files and renames one.
 fs::path scratchBase() {
     std::error_code ec;
     if (::access("/dev/shm", W_OK) == 0 && fs::is_directory("/dev/shm", ec)) return "/dev/shm";
