@@ -35,6 +35,7 @@ T* keep(std::unique_ptr<T>& owner, T* window) {
 
 int main(int argc, char** argv) {
     using namespace rindle;
+    app::traceStartup("main");
     // Held until the process ends; the kernel releases it however the process ends.
     static platform::SingleInstanceLock instanceLock;
     if (instanceLock.acquire(platform::lockFilePath(kMutexName)) ==
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
 
     tree::FeedView::registerUrlScheme();
     QApplication application(argc, argv);
+    app::traceStartup("application");
     std::unique_ptr<app::TForm1> form1;
     std::unique_ptr<editing::TForm2> form2;
     std::unique_ptr<editing::TForm3> form3;
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path appDir = platform::executableDirectory();
 
         keep(form1, new app::TForm1(appDir));
+        app::traceStartup("main-window-built");
         editing::Form2 = keep(form2, new editing::TForm2(form1.get()));
         editing::Form3 = keep(form3, new editing::TForm3(form1.get()));
         editing::Form4 = keep(form4, new editing::TForm4(form1.get()));

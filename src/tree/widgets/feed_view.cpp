@@ -1,9 +1,12 @@
 #include "tree/widgets/feed_view.h"
 
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
+#include <QWebEngineView>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -75,36 +78,87 @@ namespace {
 [[maybe_unused]] const bool kSchemeRegisteredAtStart = (FeedView::registerUrlScheme(), true);
 }  // namespace
 
-FeedView::FeedView(QWidget* parent, fs::path feedsFolder) : QWebEngineView(parent) {
+FeedView::FeedView(QWidget* parent, fs::path feedsFolder) : QWidget(parent) {
     if (feedsFolder.empty()) feedsFolder = platform::executableDirectory() / "Feeds";
     std::error_code ec;
     feedsFolder_ = fs::weakly_canonical(feedsFolder, ec);
     if (ec) feedsFolder_ = feedsFolder.lexically_normal();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setAutoFillBackground(true);
+    // A pane never shown starts its engine on the first turn of the event loop; a shown one
+    // waits for its first paint.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) startEngine();
+    });
+}
 
+void FeedView::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (view_ || startScheduled_) return;
+    startScheduled_ = true;
+    QTimer::singleShot(0, this, [this] { startEngine(); });
+}
+
+void FeedView::startEngine() {
+    if (view_) return;
     // A profile of our own, kept in memory: the scheme handler belongs to it alone, and the
     // pane leaves no cache or cookies on disk.
     profile_ = new QWebEngineProfile(this);
     handler_ = new FeedSchemeHandler(feedsFolder_, profile_);
     profile_->installUrlSchemeHandler(scheme(), handler_);
-    page_ = new FeedPage(profile_, this);
-    setPage(page_);
+    view_ = new QWebEngineView(this);
+    view_->setObjectName(QStringLiteral("FeedEngineView"));
+    view_->setAccessibleName(accessibleName());
+    page_ = new FeedPage(profile_, view_);
+    view_->setPage(page_);
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        const QUrl shown = url();
-        const QString pageTitle = title();
+        const QUrl shown = page_->url();
+        const QString pageTitle = page_->title();
         if (traceViewer())
             std::fprintf(stderr, "viewer: loaded ok=%d url=%s title=%s\n", ok ? 1 : 0,
                          shown.toString().toUtf8().constData(), pageTitle.toUtf8().constData());
         Q_EMIT pageLoaded(ok, shown, pageTitle);
     });
+    layout()->addWidget(view_);
+    setFocusProxy(view_);
+    if (pendingHtml_) {
+        page_->setHtml(*pendingHtml_, QUrl(QStringLiteral("about:blank")));
+    } else if (!pendingUrl_.isEmpty()) {
+        page_->load(pendingUrl_);
+    }
+    pendingHtml_.reset();
+    pendingUrl_.clear();
 }
 
 FeedView::~FeedView() {
     // The page must go before its profile.
-    delete page_;
+    delete view_;
+    view_ = nullptr;
     page_ = nullptr;
     delete profile_;
     profile_ = nullptr;
 }
+
+void FeedView::load(const QUrl& url) {
+    if (!view_) {
+        pendingUrl_ = url;
+        pendingHtml_.reset();
+        return;
+    }
+    page_->load(url);
+}
+
+void FeedView::setHtmlPage(const QString& html) {
+    if (!view_) {
+        pendingHtml_ = html;
+        pendingUrl_ = QUrl(QStringLiteral("about:blank"));
+        return;
+    }
+    page_->setHtml(html, QUrl(QStringLiteral("about:blank")));
+}
+
+QString FeedView::title() const { return page_ ? page_->title() : QString(); }
 
 void FeedView::goHome() { load(QUrl(QStringLiteral("about:blank"))); }
 
@@ -123,15 +177,14 @@ void FeedView::navigateToFile(const fs::path& path) {
     const QUrl url = urlForFile(path);
     if (url.isEmpty()) {
         // Small and ours: the engine's 2 MB limit for pages set directly does not matter here.
-        setHtml(QString::fromUtf8(FeedSchemeHandler::messagePage(
-                    QStringLiteral("Not available"),
-                    QStringLiteral("Only files of the Feeds folder are shown here."))),
-                QUrl(QStringLiteral("about:blank")));
+        setHtmlPage(QString::fromUtf8(FeedSchemeHandler::messagePage(
+            QStringLiteral("Not available"),
+            QStringLiteral("Only files of the Feeds folder are shown here."))));
         return;
     }
     load(url);
 }
 
-QUrl FeedView::currentUrl() const { return url(); }
+QUrl FeedView::currentUrl() const { return page_ ? page_->url() : pendingUrl_; }
 
 }  // namespace rindle::tree

@@ -5,19 +5,25 @@
 // away, and setHtml fails silently past 2 MB), and its sibling files (stylesheets, pictures,
 // the start page) are served as they are. Nothing outside Feeds/ is ever served. Feed pages
 // run no script; links followed in the pane work, web addresses navigate normally.
+//
+// Starting the engine takes longer than everything else at program start, so the pane starts
+// it only once the window has been painted (or on the first turn of the event loop when the
+// pane is not shown at all); what is asked of it before then is done as soon as it runs.
 #include <QString>
 #include <QUrl>
-#include <QWebEngineView>
+#include <QWidget>
 #include <filesystem>
+#include <optional>
 
 class QWebEnginePage;
 class QWebEngineProfile;
+class QWebEngineView;
 
 namespace rindle::tree {
 
 class FeedSchemeHandler;
 
-class FeedView : public QWebEngineView {
+class FeedView : public QWidget {
     Q_OBJECT
 
 public:
@@ -42,8 +48,15 @@ public:
     // says so.
     void navigateToFile(const std::filesystem::path& path);
 
+    // Any address, as a browser would load it.
+    void load(const QUrl& url);
+
     // The address of the page shown (or being loaded), for tests and the address watcher.
     QUrl currentUrl() const;
+    // The title of the page shown.
+    QString title() const;
+    // The engine's view, once it runs (nullptr before).
+    QWebEngineView* engineView() const { return view_; }
     // Our URL for a file inside Feeds/ (empty when the path lies outside it).
     QUrl urlForFile(const std::filesystem::path& path) const;
 
@@ -51,8 +64,20 @@ Q_SIGNALS:
     // A page finished loading (ok false on failure), with its address and title.
     void pageLoaded(bool ok, const QUrl& url, const QString& title);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    // Starts the engine (once) and carries out what was asked before.
+    void startEngine();
+    void setHtmlPage(const QString& html);
+
     std::filesystem::path feedsFolder_;
+    QWebEngineView* view_ = nullptr;
+    // Asked for before the engine ran: the last address, or our small page.
+    QUrl pendingUrl_;
+    std::optional<QString> pendingHtml_;
+    bool startScheduled_ = false;
     QWebEngineProfile* profile_ = nullptr;
     FeedSchemeHandler* handler_ = nullptr;
     QWebEnginePage* page_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineView>
 #include <filesystem>
 #include <string>
 
@@ -65,7 +66,8 @@ TEST_F(FeedViewTest, ShowsAStoredCopyThroughItsStylesheetWithoutRunningScript) {
 
     // A link followed in the pane: a sibling file served as it is.
     QSignalSpy loaded(view.get(), &FeedView::pageLoaded);
-    QWidget* surface = view->focusProxy();
+    ASSERT_NE(view->engineView(), nullptr);
+    QWidget* surface = view->engineView()->focusProxy();  // the render surface
     ASSERT_NE(surface, nullptr);
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 100));
     ASSERT_TRUE(loaded.wait(20000));
