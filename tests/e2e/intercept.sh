@@ -4,7 +4,8 @@
 # events) and reads the primary selection: after a feed address was selected (xclip), a left
 # click anywhere (xdotool) brings the offer "Add rss feeds <address> ?". Message boxes go to a log
 # and are answered OK: with no directory in the catalogue OK leads to "Not found directory!!!",
-# with one to the add-feed dialog.
+# with one to the add-feed dialog, which adds the feed; an address in the catalogue is not
+# offered again.
 # Usage: intercept.sh <path to build/app>; needs an X display (the suite runs it under Xvfb).
 set -euo pipefail
 src_app=$(cd "${1:?usage: intercept.sh <build/app>}" && pwd)
@@ -77,11 +78,40 @@ tail -n +"$after" "$work/boxes.log" | grep -qF "Not found directory!!!" ||
 echo "intercept.sh: offer seen for $url, then \"Not found directory!!!\""
 stop_reader
 
-# 2. With a directory: OK to the offer opens the add-feed dialog.
+# 2. With a directory: OK to the offer opens the add-feed dialog with the address filled in; a
+# name and OK add the feed, which is served on an ephemeral loopback port.
+mkdir -p "$work/www/blog"
+cat >"$work/www/blog/atom.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<feed xmlns="http://www.w3.org/2005/Atom"><title>Caught Blog</title><subtitle>Offered</subtitle>
+<entry><title>First post</title><link href="http://127.0.0.1/1"/></entry></feed>
+XML
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/www" >"$work/http.log" 2>&1 &
+pids+=($!)
+poll grep -q "port [0-9]*" "$work/http.log"
+port=$(grep -o "port [0-9]*" "$work/http.log" | head -1 | cut -d' ' -f2)
 "$app/rindlectl" --appdir "$app" mkdir News >/dev/null
 start_reader
-select_address "http://127.0.0.1:9/blog/atom.xml"
+select_address "http://127.0.0.1:$port/blog/atom.xml"
+caught=$url
 click_until_offered
 poll window_of "$rindle_pid" '^Add Rss/Atom/Blog$'
 if grep -qF "Not found directory!!!" "$work/boxes.log"; then fail "a directory exists"; fi
-echo "intercept.sh: offer seen for $url, then the add-feed dialog"
+add_dialog=$(xdotool search --all --onlyvisible --pid "$rindle_pid" --name '^Add Rss/Atom/Blog$' | head -1)
+xdotool type --window "$add_dialog" --delay 10 "Caught"  # the name field has the focus
+xdotool key Return
+poll grep -qx "message \[.*\] Ok" "$work/boxes.log"
+listing=$("$app/rindlectl" --appdir "$app" list)
+echo "$listing" | grep -qF "$caught" || fail "the caught address was not added: $listing"
+echo "$listing" | grep -q "News" || fail "the directory is gone: $listing"
+echo "intercept.sh: offer seen for $caught, then the add-feed dialog added it"
+
+# 3. The added address is known now: a further click offers nothing. A new address, offered
+# afterwards, shows that the earlier click has been handled (presses are taken in order).
+xdotool mousemove 1270 1000 click 1
+sleep 1
+select_address "http://127.0.0.1:9/other.rss"
+click_until_offered
+[ "$(grep -cF "Add rss feeds $caught ?" "$work/boxes.log")" -eq 1 ] ||
+  fail "the address in the catalogue was offered again"
+echo "intercept.sh: an address in the catalogue is not offered again"
