@@ -18,9 +18,11 @@ void silentStructured(void*, xmlErrorPtr) {}
 
 int parseOptions() {
     // Never XML_PARSE_NOENT or XML_PARSE_DTDLOAD: either makes libxml2 read external entities
-    // or expand internal ones while building the tree.
-    return XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA | XML_PARSE_NOERROR |
-           XML_PARSE_NOWARNING;
+    // or expand internal ones while building the tree. Nor XML_PARSE_NOBLANKS: it also drops
+    // the blanks in front of a CR LF at the start of a text (" \r\nx" reads "\nx"), so a feed
+    // with CR LF line breaks, and every stored copy, would lose them; the loaders drop
+    // white-space-only text nodes after parsing instead.
+    return XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 }
 
 void prepareThread() {

@@ -8,8 +8,9 @@
 namespace rindle::platform::xml {
 
 // Parser options for every document the program reads: no network access, no DTD loading,
-// no entity substitution (external entities are never read), white-space-only text dropped,
-// CDATA merged into text (so saving in a single-byte encoding keeps its characters).
+// no entity substitution (external entities are never read), CDATA merged into text (so
+// saving in a single-byte encoding keeps its characters). White-space-only text is kept by
+// the parser; the loaders remove it afterwards (detail::sanitize).
 int parseOptions();
 
 // Initialises libxml2 once for the process and silences its generic error printing for the

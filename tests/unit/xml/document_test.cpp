@@ -53,6 +53,22 @@ TEST(Load, DropsWhiteSpaceOnlyTextButKeepsPreservedSpace) {
     EXPECT_EQ(r.child(2).text(), "  ");
 }
 
+// Stored copies always have CR LF line breaks, and so do many feeds: the blanks in front of a
+// line break at the start of a text belong to the text all the same.
+TEST(Load, KeepsBlanksBeforeACrLfAtTheStartOfAText) {
+    const char* texts[] = {" \r\nh", "  \r\n  h", "\t\r\nh", "h \r\nh", " \r\n \r\nh"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::string lf = text;
+        for (std::size_t at; (at = lf.find('\r')) != std::string::npos;) lf.erase(at, 1);
+        EXPECT_EQ(load(std::string("<r><t>") + text + "</t></r>").root().text(), lf);
+        EXPECT_EQ(load(std::string("<r><t><i>") + text + "</i></t></r>").root().text(), lf);
+    }
+    Document doc = load("<r>\r\n  <a> \r\n </a>\r\n  <b/>\r\n</r>");
+    ASSERT_EQ(doc.root().childCount(), 2u);
+    EXPECT_EQ(doc.root().child(0).childCount(), 0u);
+}
+
 TEST(Save, WindowsCp1251KeepsEveryCharacterAndTheDeclarationAlone) {
     Document doc = load(
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
