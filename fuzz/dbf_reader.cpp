@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,6 +52,15 @@ const fs::path& folder() {
     return scratch.folder;
 }
 
+// A broken promise of the driver: said, then the scratch folder goes (an abort skips the
+// destructors) and the run stops.
+[[noreturn]] void finding(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::error_code ec;
+    fs::remove_all(folder(), ec);
+    abort();
+}
+
 void writeFile(const fs::path& path, const uint8_t* data, size_t size) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) abort();
@@ -83,8 +93,8 @@ int walk(Table& table) {
             }
         }
     }
-    if (!cursor.eof()) abort();
-    if (cursor.last() != (seen > 0)) abort();
+    if (!cursor.eof()) finding("a cursor past the last record is not at eof");
+    if (cursor.last() != (seen > 0)) finding("last() disagrees with the walk");
     if (table.fieldIndex("ID") >= 0) {
         try {
             (void)cursor.locate(1);
@@ -105,7 +115,8 @@ void readTable(const fs::path& path) {
         return;
     }
     int visible = table.recordCount();
-    if (walk(table) != visible) abort();
+    if (walk(table) != visible)
+        finding("the walk saw another number of records than recordCount()");
     (void)table.codePageName();
     table.close();
 
@@ -118,7 +129,8 @@ void readTable(const fs::path& path) {
     } catch (const TableError&) {
         return;
     }
-    if (table.recordCount() != visible || walk(table) != visible) abort();
+    if (table.recordCount() != visible || walk(table) != visible)
+        finding("packing changed the visible records");
 }
 
 }  // namespace

@@ -67,10 +67,19 @@ void writeFile(const fs::path& path, const uint8_t* data, size_t size) {
     ::close(fd);
 }
 
-void mismatch(const char* what, const std::string& before, const std::string& after) {
-    std::fprintf(stderr, "stored copy changes the %s: \"%s\" became \"%s\"\n", what, before.c_str(),
-                 after.c_str());
+// A broken promise of the reader or the stored copy: said, then the scratch folder goes (an
+// abort skips the destructors) and the run stops.
+[[noreturn]] void finding(const std::string& what) {
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::error_code ec;
+    fs::remove_all(appDir(), ec);
     abort();
+}
+
+void compare(const char* what, const std::string& before, const std::string& after) {
+    if (before != after)
+        finding(std::string("stored copy changes the ") + what + ": \"" + before + "\" became \"" +
+                after + "\"");
 }
 
 }  // namespace
@@ -81,21 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rindle::platform::xml::LoadResult loaded = rindle::feeds::LoadFeedDocument(source.string());
     if (!loaded.ok()) return 0;
     const rindle::feeds::ChannelInfo info = rindle::feeds::ReadChannelInfo(loaded.document);
-    if (info.description.empty() && !info.title.empty()) abort();  // falls back to the title
+    if (info.description.empty() && !info.title.empty())
+        finding("a description that does not fall back to the title");
 
     SilentPrompter prompter;
     const auto stored =
         rindle::feeds::StoreFeedCopy(loaded.document, appDir(), "\\Feeds\\1.xml", prompter);
     if (!stored.ok) return 0;  // a document the encoder cannot write is refused, not stored
     const auto again = rindle::feeds::LoadFeedDocument((appDir() / "Feeds" / "1.xml").string());
-    if (!again.ok()) {
-        std::fprintf(stderr, "stored copy does not load: %s\n", again.error.c_str());
-        abort();
-    }
+    if (!again.ok()) finding("stored copy does not load: " + again.error);
     const rindle::feeds::ChannelInfo reread = rindle::feeds::ReadChannelInfo(again.document);
-    if (reread.title != info.title) mismatch("title", info.title, reread.title);
-    if (reread.description != info.description)
-        mismatch("description", info.description, reread.description);
-    if (reread.language != info.language) mismatch("language", info.language, reread.language);
+    compare("title", info.title, reread.title);
+    compare("description", info.description, reread.description);
+    compare("language", info.language, reread.language);
     return 0;
 }
