@@ -14,6 +14,9 @@ feeds=${2:-1000}
 runs=${3:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A runtime directory of our own: the one-instance lock of another run must not stop ours.
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 make_app() {  # make_app DIR FEEDS: a copy of the application directory with FEEDS feeds
     local app=$1 count=$2
@@ -56,9 +59,15 @@ measure() {  # measure APP LABEL
     t0=$(now)
     "$app/rindle" 2>"$log" &
     pid=$!
-    until xdotool search --onlyvisible --pid "$pid" --name '^Rindle' >/dev/null 2>&1; do sleep 0.005; done
+    until xdotool search --onlyvisible --pid "$pid" --name '^Rindle' >/dev/null 2>&1; do
+        kill -0 "$pid" 2>/dev/null || { echo "rindle ended before its window showed:" >&2; cat "$log" >&2; exit 1; }
+        sleep 0.005
+    done
     mapped=$(now)
-    until grep -q "^tree: loaded" "$log"; do sleep 0.005; done
+    until grep -q "^tree: loaded" "$log"; do
+        kill -0 "$pid" 2>/dev/null || { echo "rindle ended before its tree was filled:" >&2; cat "$log" >&2; exit 1; }
+        sleep 0.005
+    done
     filled=$(now)
     sleep 5
     local pss

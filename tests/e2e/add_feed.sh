@@ -18,6 +18,10 @@ fail() { echo "add_feed.sh: $*" >&2; [ -f "$work/boxes.log" ] && cat "$work/boxe
 # Runs "$@" until it succeeds or the overall time is up.
 poll() { until "$@"; do ((SECONDS < deadline)) || fail "timed out waiting for: $*"; sleep 0.2; done; }
 
+# A runtime directory of our own: the one-instance lock of another run must not stop ours.
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
 app="$work/app"
 cp -r "$src_app" "$app"
 rm -f "$app"/Data/*.dbf "$app"/Data/*.DBF "$app"/Data/*.cpg "$app"/Feeds/[0-9]*.xml

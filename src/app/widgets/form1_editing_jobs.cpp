@@ -125,7 +125,8 @@ void TForm1::AddFeedStarter() {
         if (!message.empty()) prompter().message(message);
         // After "Not loaded" the dialog comes back with the entries as they were.
     } while (dialog.Answer == QLatin1String("Not loaded"));
-    if (watching) ApplyInterceptionSetting(true);
+    // The switch may have been used meanwhile: its check mark says what holds now.
+    if (watching) ApplyInterceptionSetting(InterceptionRssFeeds1->isChecked());
 }
 
 void TForm1::sSpeedButton3Click() {

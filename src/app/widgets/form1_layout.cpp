@@ -311,6 +311,7 @@ void TForm1::buildLayout() {
     inner->setContentsMargins(0, 0, 0, 0);
     CppWebBrowser1 = new tree::FeedView(RzPanel1, appDir_ / "Feeds");
     CppWebBrowser1->setObjectName(QStringLiteral("CppWebBrowser1"));
+    CppWebBrowser1->deferEngineStart();  // started once the first tree load is in
     CppWebBrowser1->setAccessibleName(QStringLiteral("Feed page"));
     inner->addWidget(CppWebBrowser1);
 

@@ -1,4 +1,5 @@
 // The catalogue tree's events (click, mouse press, keys) and starting the tree loader.
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,9 @@ public:
                     tree.setDirectoryId(node.nodeIndex, node.id);
             ticket.finish();
             traceLoad(*w);
+            // The browser engine takes a while to start: the tree is painted first.
+            tree::FeedView* pane = w->CppWebBrowser1;
+            QTimer::singleShot(10, pane, [pane] { pane->startEngine(); });
         });
     }
 

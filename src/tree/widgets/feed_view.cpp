@@ -97,7 +97,7 @@ void FeedView::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (view_ || startScheduled_) return;
     startScheduled_ = true;
-    QTimer::singleShot(0, this, [this] { startEngine(); });
+    QTimer::singleShot(deferred_ ? 2000 : 0, this, [this] { startEngine(); });
 }
 
 void FeedView::startEngine() {

@@ -55,6 +55,11 @@ public:
     QUrl currentUrl() const;
     // The title of the page shown.
     QString title() const;
+    // The engine then starts when startEngine() is called, or two seconds after the first
+    // paint at the latest: the main window has its tree filled first.
+    void deferEngineStart() { deferred_ = true; }
+    // Starts the engine (once) and carries out what was asked before.
+    void startEngine();
     // The engine's view, once it runs (nullptr before).
     QWebEngineView* engineView() const { return view_; }
     // Our URL for a file inside Feeds/ (empty when the path lies outside it).
@@ -68,8 +73,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Starts the engine (once) and carries out what was asked before.
-    void startEngine();
     void setHtmlPage(const QString& html);
 
     std::filesystem::path feedsFolder_;
@@ -78,6 +81,7 @@ private:
     QUrl pendingUrl_;
     std::optional<QString> pendingHtml_;
     bool startScheduled_ = false;
+    bool deferred_ = false;
     QWebEngineProfile* profile_ = nullptr;
     FeedSchemeHandler* handler_ = nullptr;
     QWebEnginePage* page_ = nullptr;
