@@ -1,8 +1,9 @@
 // libFuzzer target for the table driver: any bytes are written as a table file and opened,
 // every visible record is walked and every field read as a value and as text, once with the
 // code page from the header's language driver and once with a UTF-8 sidecar. A table that
-// opens is then packed and must keep its visible records. Problems with the file must come
-// out as TableError; anything else (a crash, another exception, a broken count) is a finding.
+// opens is then packed and must keep its visible records, and a record appended to it must
+// read back after a reopen. Problems with the file must come out as TableError; anything else
+// (a crash, another exception, a broken count, a lost value) is a finding.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/dbf/table.h"
 
@@ -107,6 +109,53 @@ int walk(Table& table) {
     return seen;
 }
 
+constexpr const char* kStoredText = "Привет, 世界 é 12";
+
+// Appends one record to the open table, filling every field it can, and checks after a reopen
+// that it is there, last, with the values written; the records before it are untouched.
+void appendOne(Table& table, int visible) {
+    const std::vector<rindle::dbf::FieldSpec> fields = table.fields();
+    {
+        Cursor cursor(table);
+        try {
+            cursor.append();
+            for (const auto& f : fields) {
+                if (f.kind == FieldKind::Character) cursor.set(f.name, kStoredText);
+                if (f.kind == FieldKind::Numeric || f.kind == FieldKind::Float)
+                    cursor.set(f.name, 1.0);
+                if (f.kind == FieldKind::Logical) cursor.set(f.name, true);
+            }
+            cursor.post();
+        } catch (const TableError&) {
+            return;  // a value the column cannot hold, or a file that cannot be written
+        }
+    }
+    std::vector<std::string> expected;
+    for (const auto& f : fields) {
+        if (f.kind == FieldKind::Character)
+            expected.push_back(table.storedText(f.name, kStoredText));
+        else if (f.kind == FieldKind::Logical)
+            expected.push_back("True");
+        else if (f.kind == FieldKind::Date)
+            expected.push_back("");
+        else
+            expected.push_back("1");
+    }
+    table.close();
+    try {
+        table.open(Access::Shared);
+    } catch (const TableError&) {
+        finding("a table the driver appended to does not open again");
+    }
+    if (table.recordCount() != visible + 1 || walk(table) != visible + 1)
+        finding("the appended record is missing or more records appeared");
+    Cursor cursor(table);
+    cursor.last();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (cursor.text(static_cast<int>(i)) != expected[i])
+            finding("the appended record reads back other values");
+}
+
 void readTable(const fs::path& path) {
     Table table(path);
     try {
@@ -131,6 +180,7 @@ void readTable(const fs::path& path) {
     }
     if (table.recordCount() != visible || walk(table) != visible)
         finding("packing changed the visible records");
+    appendOne(table, visible);
 }
 
 }  // namespace
