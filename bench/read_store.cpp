@@ -1,6 +1,8 @@
 // Reading and storing feeds: every feed of a folder is loaded from disk with LoadFeedDocument
 // and its channel information read (BM_Read); the same plus writing its stored copy
 // (windows-1251, stylesheet instruction, CR LF) as the add and refresh jobs do (BM_ReadStore).
+// BM_Serialize/<encoding> takes the documents already loaded and only serialises them, to
+// show what writing windows-1251 costs against writing UTF-8 by the same writer.
 // Reports input bytes per second; one iteration is one pass over the whole folder.
 //
 //   bench_read_store [benchmark flags] FEEDS_DIR     (or RINDLE_BENCH_FEEDS=FEEDS_DIR)
@@ -86,8 +88,31 @@ void BM_ReadStore(benchmark::State& state) {
     state.counters["feeds"] = static_cast<double>(corpus().files.size());
 }
 
+void BM_Serialize(benchmark::State& state, const char* encoding) {
+    std::vector<rindle::platform::xml::Document> documents;
+    for (const auto& file : corpus().files) {
+        auto loaded = rindle::feeds::LoadFeedDocument(file.string());
+        if (!loaded.ok()) return state.SkipWithError(loaded.error.c_str());
+        documents.push_back(std::move(loaded.document));
+    }
+    std::string text, error;
+    for (auto _ : state) {
+        for (const auto& document : documents) {
+            if (!document.saveToString(encoding, text, &error))
+                return state.SkipWithError(error.c_str());
+            benchmark::DoNotOptimize(text.data());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * corpus().bytes);
+    state.counters["feeds"] = static_cast<double>(corpus().files.size());
+}
+
 BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadStore)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Serialize, windows1251, "windows-1251")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Serialize, utf8, "UTF-8")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

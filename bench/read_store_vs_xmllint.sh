@@ -10,7 +10,8 @@
 # farm comes from ../shared/tools/feedfarm.py beside the project (FEEDFARM overrides the path).
 #
 # One pass is every file once: for Rindle one benchmark iteration in-process (BM_Read:
-# LoadFeedDocument + ReadChannelInfo; BM_ReadStore: the same plus StoreFeedCopy), for xmllint
+# LoadFeedDocument + ReadChannelInfo; BM_ReadStore: the same plus StoreFeedCopy; BM_Serialize:
+# only the writer, over documents loaded beforehand, in windows-1251 and in UTF-8), for xmllint
 # one process given all the files, its output to /dev/null.
 set -euo pipefail
 
@@ -64,7 +65,7 @@ size = int(sys.argv[2])
 noout = statistics.median(float(t) for t in sys.argv[3].split(","))
 encode = statistics.median(float(t) for t in sys.argv[4].split(","))
 def name(b):
-    return b["run_name"].split("/")[0]
+    return b["run_name"].replace("/real_time", "")
 med = {name(b): b["real_time"] for b in report["benchmarks"] if b.get("aggregate_name") == "median"}
 unit = {name(b): b["time_unit"] for b in report["benchmarks"]}
 scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -72,7 +73,9 @@ mb = size / 1e6
 rows = [("xmllint --noout", noout, "1.00", "%.2f" % (noout / encode)),
         ("xmllint --encode windows-1251", encode, "%.2f" % (encode / noout), "1.00")]
 for key, label in (("BM_Read", "rindle read (load + channel info)"),
-                   ("BM_ReadStore", "rindle read + stored copy")):
+                   ("BM_ReadStore", "rindle read + stored copy"),
+                   ("BM_Serialize/windows1251", "rindle serialise only, windows-1251"),
+                   ("BM_Serialize/utf8", "rindle serialise only, UTF-8")):
     ms = med[key] * scale[unit[key]]
     rows.append((label, ms, "%.2f" % (ms / noout), "%.2f" % (ms / encode)))
 print("%-36s %9s %8s %11s %11s" % ("one pass over every file (median)", "ms", "MB/s",
