@@ -3,29 +3,7 @@
 # and add a feed served on 127.0.0.1 through the real dialogs, driven by the keyboard and the
 # mouse (xdotool), then check the tables with rindlectl and the stored copy on disk.
 # Usage: add_feed.sh <path to build/app>; needs an X display (the suite runs it under Xvfb).
-set -euo pipefail
-src_app=$(cd "${1:?usage: add_feed.sh <build/app>}" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-deadline=$((SECONDS + 120))
-
-fail() { echo "add_feed.sh: $*" >&2; [ -f "$work/boxes.log" ] && cat "$work/boxes.log" >&2; exit 1; }
-# Runs "$@" until it succeeds or the overall time is up.
-poll() { until "$@"; do ((SECONDS < deadline)) || fail "timed out waiting for: $*"; sleep 0.2; done; }
-
-# A runtime directory of our own: the one-instance lock of another run must not stop ours.
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-app="$work/app"
-cp -r "$src_app" "$app"
-rm -f "$app"/Data/*.dbf "$app"/Data/*.DBF "$app"/Data/*.cpg "$app"/Feeds/[0-9]*.xml
-"$app/rindlectl" --appdir "$app" init >/dev/null
+source "$(dirname "$0")/lib/common.sh" "$1"
 
 # The feed, served by a small HTTP server on an ephemeral loopback port.
 mkdir -p "$work/www"
@@ -41,10 +19,8 @@ poll grep -q "port [0-9]*" "$work/http.log"
 port=$(grep -o "port [0-9]*" "$work/http.log" | head -1 | cut -d' ' -f2)
 url="http://127.0.0.1:$port/feed.xml"
 
-# Message boxes go to the log and are answered OK; the dialogs are the real ones.
-export RINDLE_BOXES=stderr QTWEBENGINE_DISABLE_SANDBOX=1
-export QT_LOGGING_RULES="qt.webenginecontext.info=false"
-"$app/rindle" 2>"$work/boxes.log" &
+# The dialogs are the real ones.
+"$app/rindle" 2>"$log" &
 pids+=($!)
 rindle_pid=$!
 
@@ -88,9 +64,9 @@ xdotool type --window "$add_dialog" --delay 10 "My Feed"
 xdotool key --window "$add_dialog" Tab Tab ctrl+a
 xdotool type --window "$add_dialog" --delay 5 "$url"
 xdotool key Return
-poll grep -q "Ok" "$work/boxes.log"
+poll grep -q "Ok" "$log"
 
-listing=$("$app/rindlectl" --appdir "$app" list)
+listing=$(ctl list)
 echo "$listing" | grep -q "My Feed" || fail "feed record missing: $listing"
 echo "$listing" | grep -qF "$url" || fail "feed link missing: $listing"
 copy="$app/Feeds/1.xml"

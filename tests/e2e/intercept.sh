@@ -7,41 +7,19 @@
 # with one to the add-feed dialog, which adds the feed; an address in the catalogue is not
 # offered again.
 # Usage: intercept.sh <path to build/app>; needs an X display (the suite runs it under Xvfb).
-set -euo pipefail
-src_app=$(cd "${1:?usage: intercept.sh <build/app>}" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-deadline=$((SECONDS + 120))
+source "$(dirname "$0")/lib/common.sh" "$1"
+ctl set interception on
 
-fail() { echo "intercept.sh: $*" >&2; [ -f "$work/boxes.log" ] && cat "$work/boxes.log" >&2; exit 1; }
-# Runs "$@" until it succeeds or the overall time is up (a command, evaluated afresh each time).
-poll() { until "$@"; do ((SECONDS < deadline)) || fail "timed out waiting for: $*"; sleep 0.2; done; }
+export QT_QPA_PLATFORM=xcb
 
-app="$work/app"
-cp -r "$src_app" "$app"
-rm -f "$app"/Data/*.dbf "$app"/Data/*.DBF "$app"/Data/*.cpg "$app"/Feeds/[0-9]*.xml
-"$app/rindlectl" --appdir "$app" init >/dev/null
-"$app/rindlectl" --appdir "$app" set interception on
-
-# A lock directory of our own, so a reader running elsewhere on this machine cannot refuse us.
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb RINDLE_BOXES=stderr QTWEBENGINE_DISABLE_SANDBOX=1
-export QT_LOGGING_RULES="qt.webenginecontext.info=false"
-
-# Starts the reader with its boxes going to boxes.log and waits for its window.
+# Starts the reader with its boxes going to the log and waits for its window.
 start_reader() {
-  : >"$work/boxes.log"
-  "$app/rindle" 2>>"$work/boxes.log" &
+  : >"$log"
+  "$app/rindle" 2>>"$log" &
   pids+=($!)
   rindle_pid=$!
   poll window_of "$rindle_pid" '^Rindle'
-  if grep -q "cannot watch" "$work/boxes.log"; then fail "the program says it cannot watch this desktop"; fi
+  if grep -q "cannot watch" "$log"; then fail "the program says it cannot watch this desktop"; fi
 }
 stop_reader() { kill "$rindle_pid" 2>/dev/null || true; wait "$rindle_pid" 2>/dev/null || true; }
 window_of() { [ -n "$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null)" ]; }
@@ -57,7 +35,7 @@ selected() { [ "$(xclip -o -selection primary 2>/dev/null)" = "$url" ]; }
 
 # Left clicks on the bare desktop, not on the program, until the offer shows. Presses while the
 # tree loader still runs only say "Loading... Please wait...", so it may take more than one.
-offered() { grep -qF "Add rss feeds $url ?" "$work/boxes.log"; }
+offered() { grep -qF "Add rss feeds $url ?" "$log"; }
 click_until_offered() {
   until offered; do
     ((SECONDS < deadline)) || fail "no offer after left clicks with $url selected"
@@ -71,9 +49,9 @@ click_until_offered() {
 start_reader
 select_address "http://127.0.0.1:9/news/feed.rss?from=e2e"
 click_until_offered
-poll grep -qF "Not found directory!!!" "$work/boxes.log"
-after=$(grep -nF "Add rss feeds $url ?" "$work/boxes.log" | head -1 | cut -d: -f1)
-tail -n +"$after" "$work/boxes.log" | grep -qF "Not found directory!!!" ||
+poll grep -qF "Not found directory!!!" "$log"
+after=$(grep -nF "Add rss feeds $url ?" "$log" | head -1 | cut -d: -f1)
+tail -n +"$after" "$log" | grep -qF "Not found directory!!!" ||
   fail "\"Not found directory!!!\" did not follow the offer"
 echo "intercept.sh: offer seen for $url, then \"Not found directory!!!\""
 stop_reader
@@ -96,11 +74,11 @@ select_address "http://127.0.0.1:$port/blog/atom.xml"
 caught=$url
 click_until_offered
 poll window_of "$rindle_pid" '^Add Rss/Atom/Blog$'
-if grep -qF "Not found directory!!!" "$work/boxes.log"; then fail "a directory exists"; fi
+if grep -qF "Not found directory!!!" "$log"; then fail "a directory exists"; fi
 add_dialog=$(xdotool search --all --onlyvisible --pid "$rindle_pid" --name '^Add Rss/Atom/Blog$' | head -1)
 xdotool type --window "$add_dialog" --delay 10 "Caught"  # the name field has the focus
 xdotool key Return
-poll grep -qx "message \[.*\] Ok" "$work/boxes.log"
+poll grep -qx "message \[.*\] Ok" "$log"
 listing=$("$app/rindlectl" --appdir "$app" list)
 echo "$listing" | grep -qF "$caught" || fail "the caught address was not added: $listing"
 echo "$listing" | grep -q "News" || fail "the directory is gone: $listing"
@@ -112,6 +90,6 @@ xdotool mousemove 1270 1000 click 1
 sleep 1
 select_address "http://127.0.0.1:9/other.rss"
 click_until_offered
-[ "$(grep -cF "Add rss feeds $caught ?" "$work/boxes.log")" -eq 1 ] ||
+[ "$(grep -cF "Add rss feeds $caught ?" "$log")" -eq 1 ] ||
   fail "the address in the catalogue was offered again"
 echo "intercept.sh: an address in the catalogue is not offered again"

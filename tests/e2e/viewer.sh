@@ -8,31 +8,7 @@
 #                                           in window coordinates, row height), and
 #   "viewer: loaded ok=1 url=U title=T"      whenever the feed pane finished loading a page.
 # Usage: viewer.sh <path to build/app>; needs an X display (the suite runs it under Xvfb).
-set -euo pipefail
-src_app=$(cd "${1:?usage: viewer.sh <build/app>}" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-deadline=$((SECONDS + 120))
-log="$work/rindle.log"
-
-fail() { echo "viewer.sh: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
-# Runs "$@" until it succeeds or the overall time is up.
-poll() { until "$@"; do ((SECONDS < deadline)) || fail "timed out waiting for: $*"; sleep 0.2; done; }
-
-# A runtime directory of our own: the one-instance lock of another run must not stop ours.
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-app="$work/app"
-cp -r "$src_app" "$app"
-rm -f "$app"/Data/*.dbf "$app"/Data/*.DBF "$app"/Data/*.cpg "$app"/Feeds/[0-9]*.xml
-ctl() { "$app/rindlectl" --appdir "$app" "$@"; }
-ctl init >/dev/null || fail "rindlectl init failed"
+source "$(dirname "$0")/lib/common.sh" "$1"
 ctl mkdir "Reading" >/dev/null || fail "rindlectl mkdir failed"
 
 cat >"$work/local.xml" <<'XML'
@@ -46,9 +22,7 @@ XML
 ctl add "$work/local.xml" --name "Local feed" --dir "Reading" >/dev/null || fail "rindlectl add failed"
 [ -f "$app/Feeds/1.xml" ] || fail "no stored copy Feeds/1.xml"
 
-export RINDLE_BOXES=stderr RINDLE_TRACE_VIEWER=1
-export QT_LOGGING_RULES="qt.webenginecontext.info=false"
-if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
+export RINDLE_TRACE_VIEWER=1
 "$app/rindle" 2>"$log" &
 rindle_pid=$!
 pids+=("$rindle_pid")

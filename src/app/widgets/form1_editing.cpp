@@ -52,6 +52,15 @@ void runDirectoryCommand(TForm1& window, const char* caption) {
     window.StartTreeLoader();
 }
 
+// The feed commands need a directory to put the feed in: with none, the user is told and
+// asked for one instead. True when that happened (the command then stops).
+bool offerDirectoryFirst(TForm1& window) {
+    if (window.Dbf2.recordCount() > 0) return false;
+    window.prompter().message(kNotFoundDirectory);
+    window.sBitBtn2Click();
+    return true;
+}
+
 }  // namespace
 
 void TForm1::sBitBtn2Click() {
@@ -71,12 +80,7 @@ void TForm1::CreateDirectoryRecord() {
 
 void TForm1::sBitBtn1Click() {
     guarded([this] {
-        if (BusyCheck()) return;
-        if (Dbf2.recordCount() == 0) {
-            prompter().message(kNotFoundDirectory);
-            sBitBtn2Click();
-            return;
-        }
+        if (BusyCheck() || offerDirectoryFirst(*this)) return;
         editing::TForm3& dialog = *editing::Form3;
         // "Use title feed" keeps its state, and the name field its enabled state with it.
         dialog.resetEntries();
@@ -89,12 +93,7 @@ void TForm1::sBitBtn1Click() {
 
 void TForm1::RzGroup1Items3Click() {
     guarded([this] {
-        if (BusyCheck()) return;
-        if (Dbf2.recordCount() == 0) {
-            prompter().message(kNotFoundDirectory);
-            sBitBtn2Click();
-            return;
-        }
+        if (BusyCheck() || offerDirectoryFirst(*this)) return;
         const auto picked =
             editing::pickOpenFile(this, editing::qtFileFilter(editing::kLocalFileFilter));
         if (!picked) return;

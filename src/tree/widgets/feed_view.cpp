@@ -1,5 +1,6 @@
 #include "tree/widgets/feed_view.h"
 
+#include <QQuickWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -86,6 +87,12 @@ FeedView::FeedView(QWidget* parent, fs::path feedsFolder) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     setAutoFillBackground(true);
+    // The engine draws through a texture-backed widget. A window that gains such a child after
+    // it was shown is destroyed and made anew by Qt (another window to the desktop, a flicker);
+    // one present from the start, hidden, has the window made right the first time.
+    auto* textureChild = new QQuickWidget(this);
+    textureChild->setObjectName(QStringLiteral("EngineSurfacePrimer"));
+    textureChild->hide();
     // A pane never shown starts its engine on the first turn of the event loop; a shown one
     // waits for its first paint.
     QTimer::singleShot(0, this, [this] {

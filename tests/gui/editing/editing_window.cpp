@@ -8,6 +8,7 @@
 
 #include "platform/widgets/qt_prompter.h"
 #include "store/catalogue.h"
+#include "support/catalogue_records.h"
 #include "tree/widgets/catalogue_tree.h"
 
 namespace rindle::editing::test {
@@ -49,29 +50,15 @@ EditingWindow::~EditingWindow() {
 void EditingWindow::addDir(int id, const std::string& title, int level, int parent, int top) {
     store::Catalogue cat(app_.path());
     cat.open();
-    dbf::Cursor c(cat.directories());
-    c.append();
-    c.set("ID", id);
-    c.set("TITLE", title);
-    c.set("COUNT", level);
-    c.set("ID_K", parent);
-    c.set("ID_OSN", top);
-    c.set("OPENCLOSE", 1);
-    c.post();
+    rindle::test::appendDirectory(cat.directories(), {id, title, level, parent, top, 1});
 }
 
 void EditingWindow::addFeed(int id, const std::string& title, int dirId, const std::string& link) {
     store::Catalogue cat(app_.path());
     cat.open();
-    dbf::Cursor c(cat.feeds());
-    c.append();
-    c.set("ID", id);
-    c.set("TITLE", title);
-    c.set("FILENAME", "\\Feeds\\" + std::to_string(id) + ".xml");
-    c.set("UPDATETIME", "old");
-    c.set("ID_DIR", dirId);
-    c.set("LINK", link);
-    c.post();
+    rindle::test::appendFeed(
+        cat.feeds(),
+        {.id = id, .title = title, .directoryId = dirId, .link = link, .updateTime = "old"});
     rindle::test::writeFile(app_.path() / "Feeds" / (std::to_string(id) + ".xml"), "<rss/>");
 }
 

@@ -13,6 +13,7 @@
 #include "app/widgets/form1.h"
 #include "platform/widgets/qt_prompter.h"
 #include "store/catalogue.h"
+#include "support/catalogue_records.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 #include "tree/widgets/catalogue_tree.h"
@@ -47,28 +48,16 @@ protected:
     void dir(int id, const std::string& title, int level, int parent, int top, int open = 0) {
         store::Catalogue cat(app.path());
         cat.open();
-        dbf::Cursor c(cat.directories());
-        c.append();
-        c.set("ID", id);
-        c.set("TITLE", title);
-        c.set("COUNT", level);
-        c.set("ID_K", parent);
-        c.set("ID_OSN", top);
-        c.set("OPENCLOSE", open);
-        c.post();
+        rindle::test::appendDirectory(cat.directories(), {id, title, level, parent, top, open});
     }
     // With a stored copy whose channel title is `channel` (none when empty).
     void feed(int id, const std::string& title, int dirId, const std::string& channel = {}) {
         store::Catalogue cat(app.path());
         cat.open();
-        dbf::Cursor c(cat.feeds());
-        c.append();
-        c.set("ID", id);
-        c.set("TITLE", title);
-        c.set("FILENAME", "\\Feeds\\" + std::to_string(id) + ".xml");
-        c.set("ID_DIR", dirId);
-        c.set("LINK", "http://127.0.0.1:9/" + std::to_string(id));
-        c.post();
+        rindle::test::appendFeed(cat.feeds(), {.id = id,
+                                               .title = title,
+                                               .directoryId = dirId,
+                                               .link = "http://127.0.0.1:9/" + std::to_string(id)});
         if (channel.empty()) return;
         test::writeFile(app.path() / "Feeds" / (std::to_string(id) + ".xml"),
                         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"

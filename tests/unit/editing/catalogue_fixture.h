@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/catalogue.h"
+#include "support/catalogue_records.h"
 #include "support/temp_dir.h"
 
 namespace rindle::editing::test {
@@ -31,15 +32,7 @@ protected:
     const std::filesystem::path& appDir() const { return app_.path(); }
 
     void addDir(int id, const std::string& title, int level, int parent, int top) {
-        dbf::Cursor c(dirs());
-        c.append();
-        c.set("ID", id);
-        c.set("TITLE", title);
-        c.set("COUNT", level);
-        c.set("ID_K", parent);
-        c.set("ID_OSN", top);
-        c.set("OPENCLOSE", 0);
-        c.post();
+        rindle::test::appendDirectory(dirs(), {id, title, level, parent, top});
     }
 
     // A feed with its stored copy Feeds/<id>.xml on disk.
@@ -53,15 +46,12 @@ protected:
 
     void addFeedRecord(int id, const std::string& title, int dirId, const std::string& link,
                        const std::string& fileName) {
-        dbf::Cursor c(feeds());
-        c.append();
-        c.set("ID", id);
-        c.set("TITLE", title);
-        c.set("FILENAME", fileName);
-        c.set("UPDATETIME", "01.02.2026 10:00:00");
-        c.set("ID_DIR", dirId);
-        c.set("LINK", link);
-        c.post();
+        rindle::test::appendFeed(feeds(), {.id = id,
+                                           .title = title,
+                                           .directoryId = dirId,
+                                           .link = link,
+                                           .fileName = fileName,
+                                           .updateTime = "01.02.2026 10:00:00"});
     }
 
     std::filesystem::path copyOf(int id) const {

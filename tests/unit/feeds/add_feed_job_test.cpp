@@ -9,6 +9,7 @@
 
 #include "feeds/stored_copy.h"
 #include "store/catalogue.h"
+#include "support/catalogue_records.h"
 #include "support/http_server.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -46,15 +47,7 @@ protected:
         return (app / "sources" / name).string();
     }
     void addDirectory(int id, const std::string& title, int count, int parent = 0, int top = 0) {
-        dbf::Cursor c(catalogue.directories());
-        c.append();
-        c.set("ID", id);
-        c.set("TITLE", title);
-        c.set("COUNT", count);
-        c.set("ID_K", parent);
-        c.set("ID_OSN", top);
-        c.set("OPENCLOSE", 0);
-        c.post();
+        rindle::test::appendDirectory(catalogue.directories(), {id, title, count, parent, top});
     }
     void addFeedRecord(int id, const std::string& link) {
         dbf::Cursor c(catalogue.feeds());

@@ -6,6 +6,7 @@
 
 #include "platform/dbf/table.h"
 #include "store/catalogue.h"
+#include "support/catalogue_records.h"
 #include "support/temp_dir.h"
 
 namespace rindle::test {
@@ -17,15 +18,7 @@ public:
     // idParent 0 and idTop 0 for a top-level directory.
     void addDirectory(int id, const std::string& title, int level, int idParent, int idTop,
                       int openClose = 0) {
-        dbf::Cursor c(directories);
-        c.append();
-        c.set("ID", id);
-        c.set("TITLE", title);
-        c.set("COUNT", level);
-        c.set("ID_K", idParent);
-        c.set("ID_OSN", idTop);
-        c.set("OPENCLOSE", openClose);
-        c.post();
+        test::appendDirectory(directories, {id, title, level, idParent, idTop, openClose});
     }
 
     void addFeed(int id, const std::string& title, int idDir) {
