@@ -13,7 +13,9 @@ struct UiCommand {
     std::optional<std::string> command;
     std::string argument;
 
-    static UiCommand byArgument(std::string argument) { return {std::nullopt, std::move(argument)}; }
+    static UiCommand byArgument(std::string argument) {
+        return {std::nullopt, std::move(argument)};
+    }
     static UiCommand make(std::string command, std::string argument = {}) {
         return {std::move(command), std::move(argument)};
     }

@@ -39,12 +39,16 @@ TEST(FindDirectoryId, FollowsTitlesLevelsAndTheRunningResult) {
         int want;
     };
     const Case cases[] = {
-        {"News", "News", 1, 6},       {"news", "news", 1, 10},  // exact comparison: case counts
-        {"News ", "News ", 1, 0},                               // and blanks
-        {"Nothing", "Nothing", 1, 0}, {"Sport", "Tech", 2, 5}, {"News", "Tech", 2, 7},
+        {"News", "News", 1, 6},
+        {"news", "news", 1, 10},   // exact comparison: case counts
+        {"News ", "News ", 1, 0},  // and blanks
+        {"Nothing", "Nothing", 1, 0},
+        {"Sport", "Tech", 2, 5},
+        {"News", "Tech", 2, 7},
         {"News", "Absent", 2, 6},  // falls back to the top-level directory's ID
-        {"Nothing", "Tech", 2, 0},    {"News", "Deep", 3, 8},  // the first match in table order
-                                                               // wins
+        {"Nothing", "Tech", 2, 0},
+        {"News", "Deep", 3, 8},    // the first match in table order
+                                   // wins
         {"Sport", "Linux", 3, 4},  // Linux lies under the first News, not under Sport
     };
     for (const auto& k : cases)
