@@ -14,16 +14,17 @@ void appendDirectory(dbf::Table& directories, const DirectoryRecord& record) {
     c.post();
 }
 
-void appendFeed(dbf::Table& feeds, const FeedRecord& record) {
+void appendFeed(dbf::Table& feeds, int id, const std::string& title, int directoryId,
+                const std::string& link, const std::string& fileName,
+                const std::string& updateTime) {
     dbf::Cursor c(feeds);
     c.append();
-    c.set("ID", record.id);
-    c.set("TITLE", record.title);
-    c.set("FILENAME", record.fileName.empty() ? "\\Feeds\\" + std::to_string(record.id) + ".xml"
-                                              : record.fileName);
-    if (!record.updateTime.empty()) c.set("UPDATETIME", record.updateTime);
-    c.set("ID_DIR", record.directoryId);
-    c.set("LINK", record.link);
+    c.set("ID", id);
+    c.set("TITLE", title);
+    c.set("FILENAME", fileName.empty() ? "\\Feeds\\" + std::to_string(id) + ".xml" : fileName);
+    if (!updateTime.empty()) c.set("UPDATETIME", updateTime);
+    c.set("ID_DIR", directoryId);
+    c.set("LINK", link);
     c.post();
 }
 

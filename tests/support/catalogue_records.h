@@ -16,17 +16,11 @@ struct DirectoryRecord {
     int openClose = 0;
 };
 
-struct FeedRecord {
-    int id = 0;
-    std::string title;
-    int directoryId = 0;
-    std::string link;
-    std::string fileName;  // empty: \Feeds\<id>.xml
-    std::string updateTime;
-};
-
 // Appends and posts one record.
 void appendDirectory(dbf::Table& directories, const DirectoryRecord& record);
-void appendFeed(dbf::Table& feeds, const FeedRecord& record);
+// An empty fileName stands for \Feeds\<id>.xml; an empty updateTime leaves the field blank.
+void appendFeed(dbf::Table& feeds, int id, const std::string& title, int directoryId,
+                const std::string& link, const std::string& fileName = {},
+                const std::string& updateTime = {});
 
 }  // namespace rindle::test

@@ -71,10 +71,11 @@ std::optional<feeds::AddFeedResult> runAddFeedJobAndWait(TForm1& window,
     window.ShowLoadingPanel();
     const bool started = window.AddFeedThread.start(
         [w, request = std::move(request), shared](const WorkerSlot::Ticket& ticket) {
-            feeds::AddFeedEnvironment env{w->Catalogue, w->prompter()};
-            env.onSettled = [w, ticket](const feeds::AddFeedResult&) {
-                w->runOnUiThread([w, ticket] { settleAddFeed(*w, ticket.isCurrent()); });
-            };
+            feeds::AddFeedEnvironment env{
+                w->Catalogue, w->prompter(), platform::systemClock(),
+                [w, ticket](const feeds::AddFeedResult&) {
+                    w->runOnUiThread([w, ticket] { settleAddFeed(*w, ticket.isCurrent()); });
+                }};
             feeds::AddFeedResult result = feeds::runAddFeedJob(request, env);
             {
                 std::lock_guard lock(shared->mutex);

@@ -263,7 +263,11 @@ void Table::pack() {
     // after it the new one is.
     const auto folder =
         t.actual.has_parent_path() ? t.actual.parent_path() : std::filesystem::path(".");
-    std::string tmp = (folder / ("." + t.actual.filename().string() + ".pack-XXXXXX")).string();
+    // Appended piece by piece: GCC 12 at -O3 warns falsely about "." + name.
+    std::string name = ".";
+    name += t.actual.filename().string();
+    name += ".pack-XXXXXX";
+    std::string tmp = (folder / name).string();
     FdGuard fd(::mkostemp(tmp.data(), O_CLOEXEC));
     if (fd.get() < 0) t.fail("cannot create the packed copy: " + errnoText());
     auto abandon = [&](const std::string& what) {

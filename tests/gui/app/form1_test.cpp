@@ -346,7 +346,9 @@ TEST_F(MainWindow, MenusCarryTheirItems) {
     for (QWidget* c : w.findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QProgressBar*>(c) ||
                              qobject_cast<QPlainTextEdit*>(c);
-        if (control) EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
+        if (control) {
+            EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
+        }
     }
 }
 

@@ -56,9 +56,7 @@ void EditingWindow::addDir(int id, const std::string& title, int level, int pare
 void EditingWindow::addFeed(int id, const std::string& title, int dirId, const std::string& link) {
     store::Catalogue cat(app_.path());
     cat.open();
-    rindle::test::appendFeed(
-        cat.feeds(),
-        {.id = id, .title = title, .directoryId = dirId, .link = link, .updateTime = "old"});
+    rindle::test::appendFeed(cat.feeds(), id, title, dirId, link, {}, "old");
     rindle::test::writeFile(app_.path() / "Feeds" / (std::to_string(id) + ".xml"), "<rss/>");
 }
 

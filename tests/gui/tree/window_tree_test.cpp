@@ -54,10 +54,8 @@ protected:
     void feed(int id, const std::string& title, int dirId, const std::string& channel = {}) {
         store::Catalogue cat(app.path());
         cat.open();
-        rindle::test::appendFeed(cat.feeds(), {.id = id,
-                                               .title = title,
-                                               .directoryId = dirId,
-                                               .link = "http://127.0.0.1:9/" + std::to_string(id)});
+        rindle::test::appendFeed(cat.feeds(), id, title, dirId,
+                                 "http://127.0.0.1:9/" + std::to_string(id));
         if (channel.empty()) return;
         test::writeFile(app.path() / "Feeds" / (std::to_string(id) + ".xml"),
                         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"

@@ -46,12 +46,7 @@ protected:
 
     void addFeedRecord(int id, const std::string& title, int dirId, const std::string& link,
                        const std::string& fileName) {
-        rindle::test::appendFeed(feeds(), {.id = id,
-                                           .title = title,
-                                           .directoryId = dirId,
-                                           .link = link,
-                                           .fileName = fileName,
-                                           .updateTime = "01.02.2026 10:00:00"});
+        rindle::test::appendFeed(feeds(), id, title, dirId, link, fileName, "01.02.2026 10:00:00");
     }
 
     std::filesystem::path copyOf(int id) const {
