@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/dbf/table.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -28,30 +29,9 @@ using rindle::dbf::FieldKind;
 using rindle::dbf::Table;
 using rindle::dbf::TableError;
 
-// Memory-backed when the machine has it: packing syncs the table and its folder, which on a
-// disk makes the runs about ten times slower.
-fs::path scratchBase() {
-    std::error_code ec;
-    if (::access("/dev/shm", W_OK) == 0 && fs::is_directory("/dev/shm", ec)) return "/dev/shm";
-    return fs::temp_directory_path();
-}
-
-struct Scratch {
-    Scratch() {
-        std::string pattern = (scratchBase() / "rindle-fuzz-dbf-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) abort();
-        folder = pattern;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    fs::path folder;
-};
-
 const fs::path& folder() {
-    static const Scratch scratch;
-    return scratch.folder;
+    static const rindle::fuzz::ScratchFolder scratch("rindle-fuzz-dbf");
+    return scratch.path();
 }
 
 // A broken promise of the driver: said, then the scratch folder goes (an abort skips the

@@ -17,6 +17,7 @@
 
 #include "feeds/stored_copy.h"
 #include "platform/prompter.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -28,31 +29,14 @@ public:
     bool confirm(const std::string&) override { return false; }
 };
 
-// One application directory for the whole run under the system temp folder, removed at exit.
-// Memory-backed when the machine has it: every run writes three files and renames one.
-fs::path scratchBase() {
-    std::error_code ec;
-    if (::access("/dev/shm", W_OK) == 0 && fs::is_directory("/dev/shm", ec)) return "/dev/shm";
-    return fs::temp_directory_path();
-}
-
-struct ScratchApp {
-    ScratchApp() {
-        std::string pattern = (scratchBase() / "rindle-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) abort();
-        path = pattern;
-        fs::create_directories(path / "Feeds");
-    }
-    ~ScratchApp() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
+// One application directory for the whole run.
 const fs::path& appDir() {
-    static const ScratchApp app;
-    return app.path;
+    static const fs::path dir = [] {
+        static const rindle::fuzz::ScratchFolder scratch("rindle-fuzz");
+        fs::create_directories(scratch.path() / "Feeds");
+        return scratch.path();
+    }();
+    return dir;
 }
 
 void writeFile(const fs::path& path, const uint8_t* data, size_t size) {

@@ -6,6 +6,7 @@
 #include "editing/dialog_checks.h"
 #include "editing/widgets/dialog_keys.h"
 #include "editing/widgets/modal_runner.h"
+#include "editing/widgets/named_control.h"
 #include "platform/widgets/qt_prompter.h"
 
 namespace rindle::editing {
@@ -15,13 +16,6 @@ TForm3* Form3 = nullptr;
 namespace {
 
 constexpr const char* kAddressStart = "http://";
-
-template <typename W>
-W* named(W* widget, const char* objectName, const QString& accessibleName) {
-    widget->setObjectName(QString::fromLatin1(objectName));
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
 
 QGroupBox* framed(QWidget* parent, const char* objectName, const QString& caption,
                   std::initializer_list<QWidget*> children) {

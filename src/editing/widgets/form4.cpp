@@ -7,6 +7,7 @@
 #include "editing/dialog_checks.h"
 #include "editing/widgets/dialog_keys.h"
 #include "editing/widgets/modal_runner.h"
+#include "editing/widgets/named_control.h"
 #include "platform/widgets/qt_prompter.h"
 
 namespace rindle::editing {
@@ -14,13 +15,6 @@ namespace rindle::editing {
 TForm4* Form4 = nullptr;
 
 namespace {
-
-template <typename W>
-W* named(W* widget, const char* objectName, const QString& accessibleName) {
-    widget->setObjectName(QString::fromLatin1(objectName));
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 

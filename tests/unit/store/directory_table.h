@@ -5,6 +5,7 @@
 #include "platform/dbf/table.h"
 #include "store/catalogue.h"
 #include "store/table_layouts.h"
+#include "support/catalogue_records.h"
 #include "support/temp_dir.h"
 
 namespace rindle::test {
@@ -25,15 +26,7 @@ public:
         table.open();
     }
     void add(const DirRow& r) {
-        dbf::Cursor c(table);
-        c.append();
-        c.set("ID", r.id);
-        c.set("TITLE", r.title);
-        c.set("COUNT", r.level);
-        c.set("ID_K", r.parent);
-        c.set("ID_OSN", r.top);
-        c.set("OPENCLOSE", r.open);
-        c.post();
+        appendDirectory(table, {r.id, r.title, r.level, r.parent, r.top, r.open});
     }
     void add(std::initializer_list<DirRow> rows) {
         for (const auto& r : rows) add(r);
