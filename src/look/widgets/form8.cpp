@@ -43,11 +43,11 @@ struct LowerLink {
     const char* description;
 };
 constexpr LowerLink kLowerLinks[] = {
-    {"RSS 2.0 Specification", "https://www.rssboard.org/rss-specification",
+    {"RSS 2.0 at the RSS Advisory Board", "https://www.rssboard.org/rss-2-0",
      "The RSS format as the RSS Advisory Board publishes it."},
     {"The Atom Syndication Format (RFC 4287)", "https://www.rfc-editor.org/rfc/rfc4287",
      "The Atom feed format, an IETF standard."},
-    {"RDF Site Summary 1.0", "https://web.resource.org/rss/1.0/spec",
+    {"RDF Site Summary 1.0", "https://web.resource.org/rss/1.0/",
      "The RDF-based family of RSS feeds."},
     {"W3C Feed Validation Service", "https://validator.w3.org/feed/",
      "Checks whether a feed is well formed before you subscribe to it."},
