@@ -43,18 +43,6 @@ const fs::path& folder() {
     abort();
 }
 
-void writeFile(const fs::path& path, const uint8_t* data, size_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) abort();
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n <= 0) abort();
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    ::close(fd);
-}
-
 // Reads every field of every visible record; returns the number of records seen.
 int walk(Table& table) {
     const int fieldCount = static_cast<int>(table.fields().size());
@@ -171,10 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code ec;
 
     fs::remove(sidecar, ec);
-    writeFile(table, data, size);
+    rindle::fuzz::writeInput(table, data, size);
     readTable(table);
 
-    writeFile(table, data, size);
+    rindle::fuzz::writeInput(table, data, size);
     {
         std::ofstream out(sidecar, std::ios::binary | std::ios::trunc);
         out << "UTF-8";

@@ -39,18 +39,6 @@ const fs::path& appDir() {
     return dir;
 }
 
-void writeFile(const fs::path& path, const uint8_t* data, size_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) abort();
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n <= 0) abort();
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    ::close(fd);
-}
-
 // A broken promise of the reader or the stored copy: said, then the scratch folder goes (an
 // abort skips the destructors) and the run stops.
 [[noreturn]] void finding(const std::string& what) {
@@ -70,7 +58,7 @@ void compare(const char* what, const std::string& before, const std::string& aft
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path source = appDir() / "download.xml";
-    writeFile(source, data, size);
+    rindle::fuzz::writeInput(source, data, size);
     rindle::platform::xml::LoadResult loaded = rindle::feeds::LoadFeedDocument(source.string());
     if (!loaded.ok()) return 0;
     const rindle::feeds::ChannelInfo info = rindle::feeds::ReadChannelInfo(loaded.document);
