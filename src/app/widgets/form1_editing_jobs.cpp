@@ -84,15 +84,12 @@ std::optional<feeds::AddFeedResult> runAddFeedJobAndWait(TForm1& window,
             ticket.finish();
         });
     if (started) {
+        window.sLabelFX2->setText(QStringLiteral("Loading Feed... Please Wait ..."));
         QEventLoop loop;
         QTimer poll;
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!window.AddFeedThread.isSet()) {
-                loop.quit();
-                return;
-            }
-            window.sLabelFX2->setText(QStringLiteral("Loading Feed... Please Wait ..."));
+            if (!window.AddFeedThread.isSet()) loop.quit();
         });
         poll.start();
         loop.exec();
