@@ -38,17 +38,6 @@ private:
     mutable intercept::BannedList fallback_;
 };
 
-// The window's boxes as they are at each question (tests put a scripted prompter in place).
-class WindowBoxes : public platform::Prompter {
-public:
-    explicit WindowBoxes(TForm1& window) : w_(window) {}
-    void message(const std::string& text) override { w_.prompter().message(text); }
-    bool confirm(const std::string& text) override { return w_.prompter().confirm(text); }
-
-private:
-    TForm1& w_;
-};
-
 class WindowOfferHost : public intercept::OfferHost {
 public:
     explicit WindowOfferHost(TForm1& window) : w_(window) {}
@@ -89,7 +78,6 @@ public:
     explicit InterceptionState(TForm1& window)
         : QObject(&window),
           press(new platform::x11::GlobalPress(this)),
-          boxes(window),
           host(window),
           switcher(*press, [this, &window] { sayCannotWatch(window); }),
           watcher(host, selection, banned, boxes, window.OfferFlag) {
@@ -106,7 +94,7 @@ public:
     platform::x11::GlobalPress* press;
     platform::x11::PrimarySelection selection;
     WindowBannedList banned;
-    WindowBoxes boxes;
+    platform::BoxesInForce boxes;
     WindowOfferHost host;
     intercept::InterceptionSwitch switcher;
     intercept::AddressWatcher watcher;

@@ -13,14 +13,6 @@ namespace rindle::app {
 
 namespace {
 
-// The boxes in force when the check has something to say, not when it started: a check that
-// outlives a test's substitute prompter must not reach it.
-class CurrentBoxes : public platform::Prompter {
-public:
-    void message(const std::string& text) override { platform::boxPrompter().message(text); }
-    bool confirm(const std::string& text) override { return platform::boxPrompter().confirm(text); }
-};
-
 QFont hoverFont(const QFont& normal) {
     QFont f = normal;
     f.setItalic(true);
@@ -41,7 +33,7 @@ void TForm1::StartUpdateChecker() {
     const update::UpdateCheckRequest request{appDir_, host, {}};
     UiCommandSink* sink = &uiCommands();
     UpdateThread.start([request, sink](const WorkerSlot::Ticket& ticket) {
-        CurrentBoxes boxes;
+        platform::BoxesInForce boxes;
         update::runUpdateCheck(request, *sink, boxes);
         ticket.finish();
     });

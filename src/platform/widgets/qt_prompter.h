@@ -33,6 +33,14 @@ std::string applicationTitle();
 // The prompter in force: the substitute when one is set, the stderr prompter under
 // RINDLE_BOXES=stderr, otherwise the real boxes.
 Prompter& boxPrompter();
+// Asks whichever prompter is in force at each box, not the one in force when it was made: for
+// objects that outlive a test's substitute prompter (a worker given up at closing).
+class BoxesInForce : public Prompter {
+public:
+    void message(const std::string& text) override { boxPrompter().message(text); }
+    bool confirm(const std::string& text) override { return boxPrompter().confirm(text); }
+};
+
 // Puts `prompter` in place of the real boxes (nullptr restores them). Not owned.
 void setBoxPrompter(Prompter* prompter);
 
