@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImageReader>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -84,6 +86,12 @@ int main(int argc, char** argv) {
         platform::showErrorBox(e.what());
     } catch (...) {
         platform::showErrorBox("");
+    }
+    // A worker still running (given up at closing, or cut short by a start-up error) works for
+    // the windows; they must outlive it, so the process ends here without taking them down.
+    if (form1 && !form1->EndWorkers()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
     }
     // The dialogs are children of the main window; they go with it.
     editing::Form2 = nullptr;

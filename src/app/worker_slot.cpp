@@ -1,5 +1,6 @@
 #include "app/worker_slot.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -19,7 +20,8 @@ struct WorkerSlot::State {
 
 namespace {
 thread_local WorkerSlot::Ticket tCurrentTicket;
-}
+std::atomic<int> gRunningJobs{0};
+}  // namespace
 
 void WorkerSlot::Ticket::finish() const {
     if (!state_) return;
@@ -55,6 +57,7 @@ bool WorkerSlot::start(Job job) {
         state_->current = run;
         ticket = Ticket(state_, state_->generation);
     }
+    ++gRunningJobs;
     try {
         std::thread([ticket, run, job = std::move(job)] {
             tCurrentTicket = ticket;
@@ -64,11 +67,13 @@ bool WorkerSlot::start(Job job) {
                 ticket.finish();
             }
             tCurrentTicket = Ticket();
+            --gRunningJobs;
             std::lock_guard lock(ticket.state_->mutex);
             run->done = true;
             ticket.state_->ended.notify_all();
         }).detach();
     } catch (...) {
+        --gRunningJobs;
         ticket.finish();
         throw;
     }
@@ -94,5 +99,7 @@ WorkerSlot::Ticket WorkerSlot::ticketOfCallingThread() const {
 }
 
 WorkerSlot::Ticket WorkerSlot::currentThreadTicket() { return tCurrentTicket; }
+
+int WorkerSlot::runningJobs() { return gRunningJobs.load(); }
 
 }  // namespace rindle::app

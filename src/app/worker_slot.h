@@ -68,6 +68,10 @@ public:
     // Ticket of the worker job running on the calling thread, whatever its slot.
     static Ticket currentThreadTicket();
 
+    // Worker threads of every slot still running their job, given up ones included. The window
+    // they work for must outlive them.
+    static int runningJobs();
+
 private:
     std::shared_ptr<State> state_;
 };

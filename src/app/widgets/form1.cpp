@@ -7,6 +7,7 @@
 #include <QWindowStateChangeEvent>
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "app/process_state.h"
 #include "app/startup_files.h"
@@ -55,6 +56,7 @@ TForm1::TForm1(std::filesystem::path appDir, std::filesystem::path executable, Q
         construct(executable.empty() ? runningExecutable() : executable);
     } catch (...) {
         // Nothing was started when a table fails; the window goes away unseen.
+        EndWorkers();
         Form1 = nullptr;
         Catalogue.close();
         throw;
@@ -63,6 +65,7 @@ TForm1::TForm1(std::filesystem::path appDir, std::filesystem::path executable, Q
 }
 
 TForm1::~TForm1() {
+    EndWorkers();
     FormDestroy();
     if (Form1 == this) Form1 = nullptr;
     delete ImageList1;
@@ -166,6 +169,21 @@ void TForm1::FormClose() {
         if (!slot->isSet()) continue;
         slot->waitFor(kCloseWait);
         slot->clear();
+    }
+}
+
+bool TForm1::EndWorkers() {
+    using namespace std::chrono;
+    TreeLoadStop = true;
+    if (channel_) channel_->close();
+    const auto end = steady_clock::now() + (closed_ ? milliseconds(0) : kCloseWait);
+    for (;;) {
+        // A worker may be blocked on a call posted before the channel closed; delivered now,
+        // the call does nothing and the worker goes on to its end.
+        QCoreApplication::sendPostedEvents(commandReceiver_, QEvent::MetaCall);
+        if (WorkerSlot::runningJobs() == 0) return true;
+        if (steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(milliseconds(10));
     }
 }
 

@@ -175,6 +175,11 @@ public:
     void FormCreate();
     void FormClose();
     void FormDestroy();
+    // Before the window goes: stops the tree loader, makes every later send of a worker return
+    // at once, and gives the workers up to the closing wait to end (no wait once the closing
+    // steps waited). False while one still runs: it works for this window, so the window
+    // must then stay until the process ends.
+    bool EndWorkers();
     void Exit1Click();
     void About2Click();
     void Timer1Timer();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -40,6 +41,7 @@ TEST(WorkerSlot, StartsOnlyWhenEmptyAndTheJobEmptiesItAtItsEnd) {
 }
 
 TEST(WorkerSlot, AGivenUpJobNeverEmptiesTheSlotOfANewerJob) {
+    const int runningBefore = WorkerSlot::runningJobs();
     WorkerSlot slot;
     Gate old;
     ASSERT_TRUE(slot.start([&](const WorkerSlot::Ticket& t) {
@@ -61,6 +63,8 @@ TEST(WorkerSlot, AGivenUpJobNeverEmptiesTheSlotOfANewerJob) {
     }));
     const WorkerSlot::Ticket freshTicket = fresh.started.get_future().get();
     EXPECT_TRUE(slot.owns(oldTicket));
+    // The given-up job is still counted: the window it works for has to outlive it.
+    EXPECT_EQ(WorkerSlot::runningJobs(), runningBefore + 2);
     old.release.set_value();
     oldTicket.finish();  // the old job's end, once more, from outside
     // Waiting concerns the job the slot now holds, which still runs.
@@ -70,6 +74,10 @@ TEST(WorkerSlot, AGivenUpJobNeverEmptiesTheSlotOfANewerJob) {
     fresh.release.set_value();
     EXPECT_TRUE(slot.waitFor(5s));
     EXPECT_FALSE(slot.isSet());
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (WorkerSlot::runningJobs() != runningBefore && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(WorkerSlot::runningJobs(), runningBefore);
 }
 
 TEST(WorkerSlot, AJobThatDoesNotFinishKeepsTheSlotAndAThrowingJobEmptiesIt) {

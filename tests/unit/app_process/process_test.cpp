@@ -18,6 +18,7 @@
 
 #include "rindle_version.h"
 #include "store/catalogue.h"
+#include "support/catalogue_records.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -36,7 +37,8 @@ public:
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
-            if (entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 || entry.rfind("QT_QPA_PLATFORM=", 0) == 0)
+            if (entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
+                entry.rfind("QT_QPA_PLATFORM=", 0) == 0 || entry.rfind("ASAN_OPTIONS=", 0) == 0)
                 continue;
             env.push_back(entry);
         }
@@ -96,6 +98,7 @@ protected:
         app_ = dir_ / "app";
         fs::create_directories(app_);
         fs::create_directories(dir_ / "run");
+        fs::permissions(dir_ / "run", fs::perms::owner_all);  // as a real runtime directory
         fs::copy_file(kProgram, app_ / "rindle");
         rindle::store::Catalogue::createEmpty(app_);
         const fs::path source = fs::path(RINDLE_TEST_DATA_DIR).parent_path().parent_path();
@@ -131,7 +134,7 @@ TEST_F(Program, ASecondInstanceIsRefusedWhileTheFirstRuns) {
     EXPECT_EQ(readFile(app_ / "update.dat"), digits);
 
     auto second = start("second");
-    EXPECT_EQ(second->exitStatus(60s), 1);
+    EXPECT_EQ(second->exitStatus(60s), 1) << err("second");
     EXPECT_NE(err("second").find("[Ruz Idedav a1.0] The program is already started."),
               std::string::npos)
         << err("second");
@@ -142,7 +145,7 @@ TEST_F(Program, ASecondInstanceIsRefusedWhileTheFirstRuns) {
 TEST_F(Program, AMissingTableEndsStartUpWithAnErrorAndStatusZero) {
     fs::remove(app_ / "Data" / "db1.DBF");
     auto p = start("missing");
-    EXPECT_EQ(p->exitStatus(60s), 0);
+    EXPECT_EQ(p->exitStatus(60s), 0) << err("missing");
     const std::string text = err("missing");
     EXPECT_NE(text.find("error [Rindle v1.0] "), std::string::npos) << text;
     EXPECT_NE(text.find("db1"), std::string::npos) << text;
@@ -150,10 +153,24 @@ TEST_F(Program, AMissingTableEndsStartUpWithAnErrorAndStatusZero) {
     EXPECT_FALSE(fs::exists(app_ / "update.dat"));
 }
 
+// The tree loader has started when the icon is found missing; with a catalogue big enough to
+// keep it busy, the windows go while it still works for them.
 TEST_F(Program, AMissingIconEndsStartUpWithTheVersionedCaption) {
+    {
+        rindle::store::Catalogue cat(app_);
+        cat.open();
+        for (int d = 1; d <= 40; ++d) {
+            rindle::test::appendDirectory(cat.directories(), {d, "Dir " + std::to_string(d)});
+            for (int f = 0; f < 100; ++f) {
+                const int id = d * 1000 + f;
+                rindle::test::appendFeed(cat.feeds(), id, "Feed " + std::to_string(id), d,
+                                         "http://127.0.0.1:9/" + std::to_string(id));
+            }
+        }
+    }
     fs::remove(app_ / "Images" / "new1.ico");
     auto p = start("icon");
-    EXPECT_EQ(p->exitStatus(60s), 0);
+    EXPECT_EQ(p->exitStatus(60s), 0) << err("icon");
     const std::string text = err("icon");
     EXPECT_NE(text.find("error [Rindle v"), std::string::npos) << text;
     EXPECT_NE(text.find("new1.ico"), std::string::npos) << text;
