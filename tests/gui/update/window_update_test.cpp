@@ -69,6 +69,25 @@ TEST_F(WindowUpdate, TheNoticeLinkOpensTheProductPageAndItsCloseButtonHidesIt) {
     EXPECT_FALSE(w.sPanel1->isVisibleTo(&w));
 }
 
+// A check that outlasts the closing wait is given up, but the window it works for has to
+// stay while it runs: the program then ends without destroying its windows.
+TEST_F(WindowUpdate, ACheckStillRunningAfterClosingKeepsTheWindowUntilItEnds) {
+    auto stalling = std::make_unique<test::HttpServer>();
+    stalling->serve(kVersionPath, test::HttpServer::Response::stall());
+    useHost("127.0.0.1:" + std::to_string(stalling->port()));
+    window = std::make_unique<TForm1>(app.path(), "/bin/ls");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->TreeThread.isSet(); }, 20000));
+    ASSERT_TRUE(window->UpdateThread.isSet());
+
+    window->FormClose();
+    EXPECT_FALSE(window->UpdateThread.isSet()) << "given up after the closing wait";
+    EXPECT_FALSE(window->EndWorkers()) << "the check still runs";
+
+    stalling.reset();  // the host goes away: the check ends
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->EndWorkers(); }, 20000));
+    EXPECT_TRUE(prompter.shown().empty());
+}
+
 TEST_F(WindowUpdate, WithoutAHostNothingIsFetchedOrShown) {
     TForm1& w = open();
     EXPECT_FALSE(w.UpdateThread.isSet());
