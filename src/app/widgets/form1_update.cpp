@@ -11,22 +11,10 @@
 
 namespace rindle::app {
 
-namespace {
-
-QFont hoverFont(const QFont& normal) {
-    QFont f = normal;
-    f.setItalic(true);
-    f.setPointSizeF(normal.pointSizeF() * 1.15);
-    return f;
-}
-
-}  // namespace
-
 void TForm1::StartUpdateChecker() {
     const std::string host = update::readUpdateHost(appDir_);
     if (!sWebLabel1->findChild<look::WebLink*>())
-        new look::WebLink(sWebLabel1, QUrl(QString::fromStdString(update::productPageUrl(host))),
-                          hoverFont(sWebLabel1->font()));
+        new look::WebLink(sWebLabel1, QUrl(QString::fromStdString(update::productPageUrl(host))));
 
     // The worker gets copies of what it needs; the channel outlives the window, so a check
     // given up at closing can still finish harmlessly.

@@ -18,13 +18,6 @@ TForm8* Form8 = nullptr;
 
 namespace {
 
-QFont hoverOf(const QFont& font) {
-    QFont f = font;
-    f.setItalic(true);
-    f.setPointSizeF(font.pointSizeF() * 1.15);
-    return f;
-}
-
 QLabel* linkLabel(const QString& caption, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
     QFont f = label->font();
@@ -105,7 +98,7 @@ void TForm8::buildUpperPart() {
     sWebLabel1 = linkLabel(home, upper);
     sWebLabel1->setObjectName(QStringLiteral("sWebLabel1"));
     sWebLabel1->setGeometry(276, 168, 440, 24);
-    noticeLink_ = new WebLink(sWebLabel1, QUrl(home), hoverOf(sWebLabel1->font()));
+    noticeLink_ = new WebLink(sWebLabel1, QUrl(home));
     // Without an update host there is no web address to show.
     sWebLabel1->setVisible(!home.isEmpty());
 
@@ -113,8 +106,7 @@ void TForm8::buildUpperPart() {
     sWebLabel2->setObjectName(QStringLiteral("sWebLabel2"));
     sWebLabel2->setGeometry(276, 204, 200, 24);
     updatesLink_ =
-        new WebLink(sWebLabel2, QUrl(QString::fromStdString(update::productPageUrl(host))),
-                    hoverOf(sWebLabel2->font()));
+        new WebLink(sWebLabel2, QUrl(QString::fromStdString(update::productPageUrl(host))));
     if (host.empty()) sWebLabel2->setToolTip(QStringLiteral("No update host is configured."));
 
     sBitBtn1 = new QPushButton(QStringLiteral("OK"), upper);
@@ -132,7 +124,7 @@ void TForm8::buildLowerPart() {
     auto* layout = new QVBoxLayout(sGroupBox2);
     for (const auto& link : kLowerLinks) {
         auto* caption = linkLabel(QString::fromUtf8(link.caption), sGroupBox2);
-        new WebLink(caption, QUrl(QString::fromUtf8(link.url)), hoverOf(caption->font()));
+        new WebLink(caption, QUrl(QString::fromUtf8(link.url)));
         auto* description = new QLabel(QString::fromUtf8(link.description), sGroupBox2);
         description->setIndent(16);
         layout->addWidget(caption);

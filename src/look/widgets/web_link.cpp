@@ -11,10 +11,21 @@ WebLink::Opener& opener() {
     static WebLink::Opener current;
     return current;
 }
+
+QFont hoverFontOf(const QFont& normal) {
+    QFont f = normal;
+    f.setItalic(true);
+    f.setPointSizeF(normal.pointSizeF() * 1.15);
+    return f;
+}
+
 }  // namespace
 
-WebLink::WebLink(QLabel* label, QUrl url, QFont hoverFont)
-    : QObject(label), label_(label), normalFont_(label->font()), hoverFont_(std::move(hoverFont)) {
+WebLink::WebLink(QLabel* label, QUrl url)
+    : QObject(label),
+      label_(label),
+      normalFont_(label->font()),
+      hoverFont_(hoverFontOf(normalFont_)) {
     label_->installEventFilter(this);
     setUrl(url);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A label that acts as a web link: a press of the left button opens its address in the
-// desktop's default browser, and it draws itself in its hover font while the pointer is over
-// it. Attached to an existing label, so the window's own labels keep their names.
+// desktop's default browser, and while the pointer is over it the label's font turns italic and
+// grows a little. Attached to an existing label, so the window's own labels keep their names.
 #include <QFont>
 #include <QLabel>
 #include <QObject>
@@ -17,7 +17,7 @@ public:
     using Opener = std::function<void(const QUrl&)>;
 
     // Becomes a child of `label`. An empty or invalid `url` makes the label inert.
-    WebLink(QLabel* label, QUrl url, QFont hoverFont);
+    WebLink(QLabel* label, QUrl url);
 
     void setUrl(const QUrl& url);
     QUrl url() const { return url_; }

@@ -19,8 +19,7 @@
 #include "app/widgets/dropdown_button.h"
 #include "platform/widgets/qt_prompter.h"
 #include "store/catalogue.h"
-#include "support/scripted_prompter.h"
-#include "support/temp_dir.h"
+#include "support/gui/main_window_fixture.h"
 #include "tree/widgets/catalogue_tree.h"
 
 namespace rindle::app {
@@ -28,49 +27,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public rindle::test::MainWindowFixture {
 protected:
-    MainWindow() {
-        store::Catalogue::createEmpty(app_.path());
-        platform::setBoxPrompter(&prompter);
-    }
-    ~MainWindow() override {
-        if (window_) {
-            waitIdle();
-            window_->FormClose();
-            window_.reset();
-        }
-        platform::setBoxPrompter(nullptr);
-    }
+    void setInterception(int value) { setSetting("INTRSSFEED", std::to_string(value)); }
 
-    void setInterception(int value) {
-        store::Catalogue cat(app_.path());
-        cat.open();
-        dbf::Cursor c(cat.settings());
-        ASSERT_TRUE(c.first());
-        c.edit();
-        c.set("INTRSSFEED", value);
-        c.post();
-    }
-
-    // The window over the temporary application directory; "/bin/ls" stands for an
-    // executable without version information.
+    // The window, with what its start-up showed forgotten.
     TForm1& open() {
-        window_ = std::make_unique<TForm1>(app_.path(), "/bin/ls");
-        EXPECT_TRUE(waitIdle());
+        TForm1& w = MainWindowFixture::open();
         prompter.clear();
-        return *window_;
-    }
-
-    bool waitIdle() {
-        return QTest::qWaitFor([this] { return !window_->TreeThread.isSet(); }, 20000);
+        return w;
     }
 
     // Sends the commands from a thread of its own, as a worker does, while this (the
     // user-interface) thread serves them.
     void sendFromWorker(const std::vector<UiCommand>& commands) {
         std::atomic<bool> done{false};
-        UiCommandSink& sink = window_->uiCommands();
+        UiCommandSink& sink = window->uiCommands();
         std::thread worker([&] {
             for (const UiCommand& c : commands) sink.send(c);
             done = true;
@@ -81,7 +53,7 @@ protected:
 
     std::vector<std::string> treeLines() {
         std::vector<std::string> lines;
-        tree::CatalogueTree& t = *window_->TreeView1;
+        tree::CatalogueTree& t = *window->TreeView1;
         for (int i = 0; i < t.nodeCount(); ++i)
             lines.push_back(std::string(2 * (t.level(i) - 1), ' ') + t.text(i) + " " +
                             std::to_string(t.imageIndex(i)) + "/" +
@@ -89,10 +61,6 @@ protected:
                             (t.isExpanded(i) ? " +" : ""));
         return lines;
     }
-
-    rindle::test::TempDir app_;
-    rindle::test::ScriptedPrompter prompter;
-    std::unique_ptr<TForm1> window_;
 };
 
 TEST_F(MainWindow, ConstructionSetsTitleUpdateDatAndHiddenPanels) {
@@ -102,7 +70,7 @@ TEST_F(MainWindow, ConstructionSetsTitleUpdateDatAndHiddenPanels) {
     EXPECT_EQ(w.WindowTitle, "Rindle v0.0 build 0");
     EXPECT_EQ(w.windowTitle().toStdString(), "Rindle v0.0 build 0");
     EXPECT_EQ(platform::applicationTitle(), "Rindle v0.0 build 0");
-    EXPECT_EQ(rindle::test::readFile(app_ / "update.dat"), "0000");
+    EXPECT_EQ(rindle::test::readFile(app / "update.dat"), "0000");
     EXPECT_TRUE(w.InterceptionRssFeeds1->isChecked());
     EXPECT_EQ(w.size(), QSize(836, 570));
     for (QWidget* panel : {w.sPanel1, w.sPanel2, w.sPanel4}) EXPECT_FALSE(panel->isVisibleTo(&w));
@@ -119,10 +87,10 @@ TEST_F(MainWindow, InterceptionOffLeavesTheItemUnchecked) {
 }
 
 TEST_F(MainWindow, AMissingTableStopsConstruction) {
-    std::filesystem::remove(app_ / "Data" / "db2.dbf");
-    EXPECT_THROW(TForm1(app_.path(), "/bin/ls"), dbf::TableError);
+    std::filesystem::remove(app / "Data" / "db2.dbf");
+    EXPECT_THROW(TForm1(app.path(), "/bin/ls"), dbf::TableError);
     EXPECT_EQ(Form1, nullptr);
-    EXPECT_FALSE(std::filesystem::exists(app_ / "update.dat"));
+    EXPECT_FALSE(std::filesystem::exists(app / "update.dat"));
 }
 
 TEST_F(MainWindow, TreeRowsBuildTheWorkedExample) {
